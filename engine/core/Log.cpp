@@ -43,13 +43,27 @@ std::size_t countIn(const Channel& channel, std::string_view line) {
 
 }  // namespace
 
-void info(std::string_view line) { record(state().info, line, ""); }
-void error(std::string_view line) { record(state().error, line, "ERROR: "); }
-std::size_t count(std::string_view line) { return countIn(state().info, line); }
-std::size_t errorCount(std::string_view line) { return countIn(state().error, line); }
-std::string last() { return state().info.last; }
-std::string lastError() { return state().error.last; }
-void setEcho(bool echo) { state().echo = echo; }
+void info(std::string_view line) {
+    record(state().info, line, "");
+}
+void error(std::string_view line) {
+    record(state().error, line, "ERROR: ");
+}
+std::size_t count(std::string_view line) {
+    return countIn(state().info, line);
+}
+std::size_t errorCount(std::string_view line) {
+    return countIn(state().error, line);
+}
+std::string last() {
+    return state().info.last;
+}
+std::string lastError() {
+    return state().error.last;
+}
+void setEcho(bool echo) {
+    state().echo = echo;
+}
 
 void setFile(const std::string& path) {
     State& s = state();

@@ -9,7 +9,7 @@
 namespace rl {
 
 class MainThreadQueue {
-public:
+  public:
     // Safe from any thread.
     void post(std::function<void()> task) {
         std::lock_guard lock(mutex_);
@@ -32,7 +32,7 @@ public:
         return pending_.empty();
     }
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::function<void()>> pending_;
     std::vector<std::function<void()>> running_;

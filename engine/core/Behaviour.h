@@ -1,0 +1,70 @@
+#pragma once
+// Base of the game's behaviours. The engine calls the lifecycle functions on active,
+// enabled behaviours in the order of the frame (see Engine::frame).
+#include <cstdint>
+#include <string_view>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
+
+namespace rl {
+
+class Collider2D;
+
+// What a contact callback learns about the other side.
+struct Collision2D {
+    Collider2D* collider = nullptr;       // the other collider
+    Collider2D* otherCollider = nullptr;  // our own collider
+    GameObject* gameObject = nullptr;     // the other collider's body object (or its own)
+    Vec2 point;                           // a contact point in world units
+    Vec2 normal;                          // from us towards the other side
+    Vec2 relativeVelocity;                // world units per second
+};
+
+class Behaviour : public Component {
+  public:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    virtual void Update() { skip_ |= kSkipUpdate; }
+    virtual void FixedUpdate() { skip_ |= kSkipFixedUpdate; }
+    virtual void LateUpdate() { skip_ |= kSkipLateUpdate; }
+    virtual void OnDestroy() {}
+    virtual void OnCollisionEnter2D(const Collision2D&) {}
+    virtual void OnCollisionStay2D(const Collision2D&) {}
+    virtual void OnCollisionExit2D(const Collision2D&) {}
+    virtual void OnTriggerEnter2D(Collider2D&) {}
+
+    // Calls the registered operation `operation` of this behaviour after `delay`
+    // seconds of game time.
+    void Invoke(std::string_view operation, float delay);
+    void CancelInvoke(std::string_view operation);
+    void CancelInvoke();
+    bool IsInvoking(std::string_view operation) const;
+    // Runs a routine owned by this behaviour; it stops with the behaviour's object.
+    void StartCoroutine(Routine routine);
+    void StopAllCoroutines();
+
+    int executionOrder() const { return order_; }
+    bool started() const { return started_; }
+
+  private:
+    friend class Engine;
+    static constexpr std::uint8_t kSkipUpdate = 1, kSkipFixedUpdate = 2, kSkipLateUpdate = 4;
+
+    void onActiveChanged(bool active) final;
+    void onDestroy() final;
+
+    std::uint8_t skip_ = 0;  // lifecycle functions the class does not override
+    bool awoken_ = false;
+    bool enableCalled_ = false;
+    bool startQueued_ = false;
+    bool dead_ = false;  // being destroyed: leaves the engine's lists
+    bool started_ = false;
+    int order_ = 0;
+    std::uint64_t sequence_ = 0;
+};
+
+}  // namespace rl

@@ -1,0 +1,41 @@
+#pragma once
+// A component lives on one game object. Engine components (transforms, bodies,
+// colliders, renderers) and the game's behaviours derive from it.
+#include "engine/core/Object.h"
+
+namespace rl {
+
+class GameObject;
+class Transform;
+class Engine;
+
+class Component : public Object {
+  public:
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+    Engine& engine() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    // Enabled and on an object that is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+  protected:
+    Component() = default;
+    // Called whenever isActiveAndEnabled() changes, including when the component is
+    // first attached to an active object (true) and just before it is destroyed (false).
+    virtual void onActiveChanged(bool /*active*/) {}
+    // Called once, just before the component is deleted.
+    virtual void onDestroy() {}
+
+  private:
+    friend class GameObject;
+    friend class Engine;
+    void refreshActive();
+
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool lastActive_ = false;
+};
+
+}  // namespace rl

@@ -1,0 +1,214 @@
+#include "engine/core/GameObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace rl {
+
+// ---- Component -------------------------------------------------------------------------
+
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
+Engine& Component::engine() const {
+    return gameObject_->engine();
+}
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && gameObject_ && gameObject_->activeInHierarchy();
+}
+
+void Component::setEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    refreshActive();
+}
+
+void Component::refreshActive() {
+    // Nothing comes to life before its object has been built (see Engine::BuildScope),
+    // and nothing after destruction was asked for.
+    if (!gameObject_->built_) return;
+    bool now = isActiveAndEnabled() && !destroyRequested();
+    if (now == lastActive_) return;
+    lastActive_ = now;
+    onActiveChanged(now);
+}
+
+// ---- Transform ---------------------------------------------------------------------------
+
+namespace {
+Vec2 rotate(Vec2 v, float degrees) {
+    if (degrees == 0) return v;
+    float r = degrees * kDegToRad;
+    float c = std::cos(r), s = std::sin(r);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+float safeInverse(float v) {
+    return v == 0 ? 0 : 1.0f / v;
+}
+}  // namespace
+
+void Transform::setLocalPosition(Vec3 p) {
+    if (!isFinite(p)) return log::error("Transform: refused a non-finite position");
+    localPosition_ = p;
+    ++version_;
+}
+
+void Transform::setLocalRotation(float degrees) {
+    if (!isFinite(degrees)) return log::error("Transform: refused a non-finite rotation");
+    localRotation_ = degrees;
+    ++version_;
+}
+
+void Transform::setLocalScale(Vec3 s) {
+    if (!isFinite(s)) return log::error("Transform: refused a non-finite scale");
+    localScale_ = s;
+    ++version_;
+}
+
+Vec3 Transform::transformPoint(Vec3 local) const {
+    Vec3 p = local;
+    for (const Transform* t = this; t; t = t->parent_) {
+        Vec2 scaled{p.x * t->localScale_.x, p.y * t->localScale_.y};
+        Vec2 turned = rotate(scaled, t->localRotation_);
+        p = {t->localPosition_.x + turned.x, t->localPosition_.y + turned.y,
+             t->localPosition_.z + p.z * t->localScale_.z};
+    }
+    return p;
+}
+
+Vec3 Transform::inverseTransformPoint(Vec3 world) const {
+    Vec3 p = parent_ ? parent_->inverseTransformPoint(world) : world;
+    Vec2 offset{p.x - localPosition_.x, p.y - localPosition_.y};
+    Vec2 unturned = rotate(offset, -localRotation_);
+    return {unturned.x * safeInverse(localScale_.x), unturned.y * safeInverse(localScale_.y),
+            (p.z - localPosition_.z) * safeInverse(localScale_.z)};
+}
+
+Vec2 Transform::transformDirection(Vec2 local) const {
+    return rotate(local, rotation());
+}
+
+Vec3 Transform::position() const {
+    return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+}
+
+float Transform::rotation() const {
+    float r = 0;
+    for (const Transform* t = this; t; t = t->parent_) r += t->localRotation_;
+    return r;
+}
+
+Vec3 Transform::lossyScale() const {
+    Vec3 s{1, 1, 1};
+    for (const Transform* t = this; t; t = t->parent_)
+        s = {s.x * t->localScale_.x, s.y * t->localScale_.y, s.z * t->localScale_.z};
+    return s;
+}
+
+void Transform::setPosition(Vec3 p) {
+    setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p);
+}
+
+void Transform::setRotation(float degrees) {
+    setLocalRotation(parent_ ? degrees - parent_->rotation() : degrees);
+}
+
+Transform* Transform::child(int index) const {
+    if (index < 0 || index >= childCount()) return nullptr;
+    return children_[static_cast<std::size_t>(index)];
+}
+
+bool Transform::isChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == &ancestor) return true;
+    return false;
+}
+
+void Transform::detachFromParent() {
+    if (!parent_) return;
+    auto& siblings = parent_->children_;
+    siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    parent_ = nullptr;
+}
+
+void Transform::setParent(Transform* parent, bool worldPositionStays) {
+    if (parent == parent_) return;
+    if (parent && parent->isChildOf(*this)) {
+        log::error("Transform: refused to parent " + gameObject().name() + " under its own child");
+        return;
+    }
+    Vec3 worldPosition = position();
+    float worldRotation = rotation();
+    Vec3 worldScale = lossyScale();
+    detachFromParent();
+    parent_ = parent;
+    if (parent) parent->children_.push_back(this);
+    if (worldPositionStays) {
+        setPosition(worldPosition);
+        setRotation(worldRotation);
+        Vec3 parentScale = parent ? parent->lossyScale() : Vec3{1, 1, 1};
+        setLocalScale({worldScale.x * safeInverse(parentScale.x),
+                       worldScale.y * safeInverse(parentScale.y),
+                       worldScale.z * safeInverse(parentScale.z)});
+    }
+    ++version_;
+    gameObject().refreshActiveInHierarchy();
+}
+
+// ---- GameObject ----------------------------------------------------------------------------
+
+GameObject::GameObject(Engine& engine, std::string name)
+    : engine_(&engine), name_(std::move(name)) {
+    transform_.gameObject_ = this;
+}
+
+GameObject::~GameObject() {
+    // Components go first (newest first), the embedded transform last.
+    while (!components_.empty()) components_.pop_back();
+}
+
+void GameObject::setLayer(int layer) {
+    if (layer < 0 || layer > 31) return log::error("GameObject: layer out of range 0..31");
+    layer_ = layer;
+}
+
+GameObject* GameObject::parentObject() const {
+    return transform_.parent() ? &transform_.parent()->gameObject() : nullptr;
+}
+
+std::string GameObject::path() const {
+    std::string result = name_;
+    for (GameObject* p = parentObject(); p; p = p->parentObject()) result = p->name_ + "/" + result;
+    return result;
+}
+
+void GameObject::setActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    refreshActiveInHierarchy();
+}
+
+void GameObject::refreshActiveInHierarchy() {
+    GameObject* parent = parentObject();
+    activeInHierarchy_ = activeSelf_ && (!parent || parent->activeInHierarchy_);
+    // Engine components first, so bodies and renderers exist when behaviours wake.
+    for (auto& c : components_)
+        if (!dynamic_cast<Behaviour*>(c.get())) c->refreshActive();
+    for (auto& c : components_)
+        if (dynamic_cast<Behaviour*>(c.get())) c->refreshActive();
+    for (Transform* child : transform_.children()) child->gameObject().refreshActiveInHierarchy();
+}
+
+void GameObject::attach(std::unique_ptr<Component> component) {
+    component->gameObject_ = this;
+    Component* raw = component.get();
+    components_.push_back(std::move(component));
+    if (auto* behaviour = dynamic_cast<Behaviour*>(raw)) engine_->registerBehaviour(*behaviour);
+    raw->refreshActive();
+}
+
+}  // namespace rl

@@ -1,0 +1,94 @@
+#pragma once
+// A named object of the scene: tag, physics layer, active flag, a transform in the
+// hierarchy, and its components in the order they were added.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Transform.h"
+
+namespace rl {
+
+class Engine;
+
+class GameObject final : public Object {
+  public:
+    // Objects are made by Engine::createObject.
+    GameObject(Engine& engine, std::string name);
+    ~GameObject() override;
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+    bool compareTag(std::string_view tag) const { return tag_ == tag; }
+    int layer() const { return layer_; }
+    void setLayer(int layer);
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void setActive(bool active);
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    Engine& engine() const { return *engine_; }
+    GameObject* parentObject() const;
+    // Slash path from the root ("Canvas/HomePanel/Play").
+    std::string path() const;
+
+    template <class T, class... Args>
+    T* addComponent(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = component.get();
+        attach(std::move(component));
+        return raw;
+    }
+    template <class T>
+    T* getComponent() const {
+        for (auto& c : components_)
+            if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+        return nullptr;
+    }
+    // This object first, then its descendants depth first.
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = true) const {
+        if (auto* found = getComponent<T>()) return found;
+        for (Transform* child : transform_.children()) {
+            GameObject& object = child->gameObject();
+            if (!includeInactive && !object.activeInHierarchy()) continue;
+            if (auto* found = object.getComponentInChildren<T>(includeInactive)) return found;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> getComponents() const {
+        std::vector<T*> result;
+        for (auto& c : components_)
+            if (auto* typed = dynamic_cast<T*>(c.get())) result.push_back(typed);
+        return result;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    bool survivesLoad() const { return survivesLoad_; }
+
+  private:
+    friend class Engine;
+    friend class Transform;
+    friend class Component;
+    void attach(std::unique_ptr<Component> component);
+    void refreshActiveInHierarchy();
+
+    Engine* engine_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool survivesLoad_ = false;
+    bool built_ = false;  // its BuildScope has closed; components may come to life
+    Transform transform_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace rl

@@ -1,0 +1,112 @@
+#include "engine/core/Registry.h"
+
+#include "engine/core/GameObject.h"
+
+namespace rl {
+
+const char* kindName(Kind kind) {
+    switch (kind) {
+        case Kind::None:
+            return "nothing";
+        case Kind::Bool:
+            return "a boolean";
+        case Kind::Int:
+            return "an integer";
+        case Kind::Float:
+            return "a number";
+        case Kind::String:
+            return "a text";
+        case Kind::Vec2:
+            return "a 2D vector";
+        case Kind::Vec3:
+            return "a 3D vector";
+        case Kind::Color:
+            return "a colour";
+        case Kind::ObjectRef:
+            return "an object reference";
+        case Kind::AssetRef:
+            return "an asset reference";
+        case Kind::List:
+            return "a list";
+    }
+    return "?";
+}
+
+bool TypeInfo::isA(const TypeInfo& other) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        if (t == &other) return true;
+    return false;
+}
+
+const FieldInfo* TypeInfo::field(std::string_view fieldName) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (const FieldInfo& f : t->fields)
+            if (f.name == fieldName) return &f;
+    return nullptr;
+}
+
+const OperationInfo* TypeInfo::operation(std::string_view operationName) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (const OperationInfo& op : t->operations)
+            if (op.name == operationName) return &op;
+    return nullptr;
+}
+
+TypeInfo& TypeRegistry::entry(std::type_index id, std::string name) {
+    auto it = byId_.find(id);
+    if (it != byId_.end()) return *it->second;
+    auto info = std::make_unique<TypeInfo>();
+    info->name = name;
+    info->id = id;
+    TypeInfo* raw = info.get();
+    byId_.emplace(id, std::move(info));
+    byName_[std::move(name)] = raw;
+    ordered_.push_back(raw);
+    return *raw;
+}
+
+const TypeInfo* TypeRegistry::find(std::string_view name) const {
+    auto it = byName_.find(std::string(name));
+    return it == byName_.end() ? nullptr : it->second;
+}
+
+const TypeInfo* TypeRegistry::find(std::type_index id) const {
+    auto it = byId_.find(id);
+    return it == byId_.end() ? nullptr : it->second.get();
+}
+
+const TypeInfo* TypeRegistry::typeOf(const Object& object) const {
+    return find(typeid(object));
+}
+
+TypeRegistry& registry() {
+    static TypeRegistry instance;
+    return instance;
+}
+
+namespace detail {
+
+Object* castToComponent(Object* object, std::type_index wanted) {
+    if (!object) return nullptr;
+    auto* asObject = dynamic_cast<GameObject*>(object);
+    auto* asComponent = dynamic_cast<Component*>(object);
+    if (wanted == typeid(GameObject)) return asComponent ? &asComponent->gameObject() : object;
+    GameObject* owner = asObject ? asObject : (asComponent ? &asComponent->gameObject() : nullptr);
+    if (!owner) return object;
+    if (wanted == typeid(Transform)) return &owner->transform();
+    if (asComponent) {
+        const TypeInfo* have = registry().typeOf(*asComponent);
+        const TypeInfo* want = registry().find(wanted);
+        if (have && want && have->isA(*want)) return object;
+    }
+    const TypeInfo* want = registry().find(wanted);
+    if (!want) return object;
+    for (auto& c : owner->components()) {
+        const TypeInfo* have = registry().typeOf(*c);
+        if (have && have->isA(*want)) return c.get();
+    }
+    return object;
+}
+
+}  // namespace detail
+}  // namespace rl

@@ -1,0 +1,56 @@
+#pragma once
+// Placement of an object: local position, rotation about z (degrees) and scale,
+// relative to the parent; world values follow the parent chain.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace rl {
+
+class Transform final : public Component {
+  public:
+    Vec3 localPosition() const { return localPosition_; }
+    float localRotation() const { return localRotation_; }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalPosition(Vec3 p);
+    void setLocalRotation(float degrees);
+    void setLocalScale(Vec3 s);
+
+    Vec3 position() const;
+    float rotation() const;  // world rotation about z, degrees
+    Vec3 lossyScale() const;
+    void setPosition(Vec3 p);
+    void setRotation(float degrees);
+
+    // World point of a point given in this transform's local space, and back.
+    Vec3 transformPoint(Vec3 local) const;
+    Vec3 inverseTransformPoint(Vec3 world) const;
+    Vec2 transformDirection(Vec2 local) const;  // rotation only
+
+    Transform* parent() const { return parent_; }
+    // Re-parents; with worldPositionStays the world placement is kept.
+    void setParent(Transform* parent, bool worldPositionStays = true);
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* child(int index) const;
+    const std::vector<Transform*>& children() const { return children_; }
+    bool isChildOf(const Transform& ancestor) const;
+
+    // Bumped by every change of this transform's own values.
+    std::uint32_t version() const { return version_; }
+
+  private:
+    friend class GameObject;
+    friend class Engine;
+    void detachFromParent();
+
+    Vec3 localPosition_;
+    float localRotation_ = 0;
+    Vec3 localScale_{1, 1, 1};
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    std::uint32_t version_ = 0;
+};
+
+}  // namespace rl
