@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Asset.h"
+#include "engine/core/Call.h"
 #include "engine/core/Object.h"
 #include "engine/core/Value.h"
 
@@ -20,7 +21,20 @@ namespace rl {
 class Component;
 class GameObject;
 
-enum class Kind { None, Bool, Int, Float, String, Vec2, Vec3, Color, ObjectRef, AssetRef, List };
+enum class Kind {
+    None,
+    Bool,
+    Int,
+    Float,
+    String,
+    Vec2,
+    Vec3,
+    Color,
+    ObjectRef,
+    AssetRef,
+    Call,
+    List
+};
 
 const char* kindName(Kind kind);
 
@@ -163,6 +177,26 @@ struct FieldTraits<const T*> {
         auto* typed = dynamic_cast<const T*>(*asset);
         if (!typed) return false;
         out = typed;
+        return true;
+    }
+};
+
+// A wired call: the value is a list [target object, operation name, argument].
+template <>
+struct FieldTraits<Call> {
+    static FieldType type() { return {Kind::Call}; }
+    static Value toValue(const Call& c) {
+        return Value(ValueList{Value(c.target.get()), Value(c.operation), c.argument});
+    }
+    static bool fromValue(const Value& v, Call& out) {
+        auto* list = v.as<ValueList>();
+        if (!list || list->size() != 3) return false;
+        auto* target = (*list)[0].as<Object*>();
+        auto* operation = (*list)[1].as<std::string>();
+        if (!target || !operation) return false;
+        out.target.reset(*target);
+        out.operation = *operation;
+        out.argument = (*list)[2];
         return true;
     }
 };
