@@ -25,6 +25,8 @@ const char* kindName(Kind kind) {
         case Kind::ObjectRef:
             return "an object reference";
         case Kind::AssetRef:
+        case Kind::Call:
+            return "a call {target, operation, argument}";
             return "an asset reference";
         case Kind::List:
             return "a list";
