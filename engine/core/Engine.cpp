@@ -10,6 +10,9 @@ namespace rl {
 
 namespace {
 Engine* g_current = nullptr;
+// Game time sums float frame deltas; a call due at 1.0 s must still fire on the 50th
+// frame of 0.02 s, whose sum falls a few nanoseconds short.
+constexpr double kTimeTolerance = 1e-5;
 
 }  // namespace
 
@@ -112,12 +115,13 @@ void Engine::destroy(GameObject* object, float delay) {
         return;
     }
     if (object->destroyRequested_) return;
-    // Mark the whole subtree, then switch it off so callbacks stop at once.
+    // Mark the whole subtree: its behaviours get no more callbacks from now on.
     std::vector<GameObject*> stack{object};
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
         o->destroyRequested_ = true;
+        for (auto& c : o->components_) c->destroyRequested_ = true;
         for (Transform* child : o->transform().children()) stack.push_back(&child->gameObject());
     }
     destroyQueued_ = true;
@@ -255,7 +259,8 @@ void Engine::forEachBehaviour(std::uint8_t skipBit, F&& call) {
     std::size_t count = behaviours_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours_[i];
-        if ((b->skip_ & skipBit) || !b->started_ || !b->lastActive_) continue;
+        if ((b->skip_ & skipBit) || !b->started_ || !b->lastActive_ || b->destroyRequested_)
+            continue;
         call(*b);
     }
 }
@@ -374,7 +379,7 @@ void Engine::runTimers() {
     if (timers_.empty()) return;
     std::vector<Timer> due;
     for (auto it = timers_.begin(); it != timers_.end();) {
-        if (it->due <= time_.time_ + 1e-9) {
+        if (it->due <= time_.time_ + kTimeTolerance) {
             due.push_back(std::move(*it));
             it = timers_.erase(it);
         } else {
@@ -424,7 +429,8 @@ void Engine::runRoutines() {
     for (std::size_t i = 0; i < count; ++i) {
         RoutineEntry& r = routines_[i];
         if (!r.handle) continue;
-        bool due = r.wakeFrame ? time_.frameCount_ >= r.wakeFrame : r.wakeAt <= time_.time_ + 1e-9;
+        bool due = r.wakeFrame ? time_.frameCount_ >= r.wakeFrame
+                               : r.wakeAt <= time_.time_ + kTimeTolerance;
         if (!due) continue;
         Routine::Handle h = r.handle;
         h.resume();  // may start routines (appended) and so move routines_

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/CoreTypes.h"
+#include "engine/core/Log.h"
+#include "tests/engine/core/Probe.h"
+
+namespace rl::test {
+namespace {
+
+class Lifecycle : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        log::setEcho(false);
+        log::reset();
+        registerCoreTypes(registry());
+        registerProbes();
+        journal().clear();
+    }
+    Engine engine;
+};
+
+TEST_F(Lifecycle, FrameRunsCallbacksInDesignOrder) {
+    auto* probe = engine.createObject("A")->addComponent<Probe>();
+    probe->label = "a";
+    EXPECT_EQ(journal(), (std::vector<std::string>{"probe.Awake", "probe.OnEnable"}));
+    journal().clear();
+    engine.frame(0.02f);  // one fixed step: Start comes after the fixed step of the first frame
+    EXPECT_EQ(journal(), (std::vector<std::string>{"a.Start", "a.Update", "a.LateUpdate"}));
+    journal().clear();
+    engine.frame(0.02f);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(Lifecycle, BuildScopeAwakensInExecutionOrderAfterFieldsAreSet) {
+    {
+        Engine::BuildScope scope(engine);
+        auto* late = engine.createObject("Late")->addComponent<Probe>();
+        auto* early = engine.createObject("Early")->addComponent<EarlyProbe>();
+        EXPECT_TRUE(journal().empty()) << "nothing wakes while the scope is open";
+        late->label = "late";
+        early->label = "early";
+    }
+    EXPECT_EQ(journal(), (std::vector<std::string>{"early.Awake", "early.OnEnable", "late.Awake",
+                                                   "late.OnEnable"}));
+    journal().clear();
+    engine.frame(0.01f);
+    EXPECT_EQ(journal(),
+              (std::vector<std::string>{"early.Start", "late.Start", "early.Update", "late.Update",
+                                        "early.LateUpdate", "late.LateUpdate"}));
+}
+
+TEST_F(Lifecycle, InactiveObjectWakesWhenActivatedThroughItsParent) {
+    GameObject* parent = engine.createObject("Parent");
+    parent->setActive(false);
+    GameObject* child = engine.createObject("Child", &parent->transform());
+    auto* probe = child->addComponent<Probe>();
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(journal().empty());
+    engine.frame(0.02f);
+    EXPECT_TRUE(journal().empty());
+    parent->setActive(true);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"probe.Awake", "probe.OnEnable"}));
+    journal().clear();
+    probe->setEnabled(false);
+    parent->setActive(false);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"probe.OnDisable"}));
+}
+
+TEST_F(Lifecycle, DestroyIsDeferredAndRefsReadEmptyAfterwards) {
+    GameObject* root = engine.createObject("Root");
+    GameObject* child = engine.createObject("Child", &root->transform());
+    Ref<Probe> probe(child->addComponent<Probe>());
+    Ref<GameObject> rootRef(root);
+    engine.frame(0.02f);
+    journal().clear();
+    engine.destroy(root);
+    EXPECT_TRUE(probe) << "still there until the end of the frame";
+    engine.frame(0.02f);
+    EXPECT_FALSE(probe);
+    EXPECT_FALSE(rootRef);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"probe.OnDisable", "probe.OnDestroy"}));
+    EXPECT_TRUE(engine.objects().empty());
+}
+
+TEST_F(Lifecycle, DestroyingOneComponentKeepsTheObject) {
+    GameObject* object = engine.createObject("O");
+    Ref<Probe> a(object->addComponent<Probe>());
+    Ref<Probe> b(object->addComponent<Probe>());
+    engine.destroy(a.get());
+    engine.frame(0.02f);
+    EXPECT_FALSE(a);
+    EXPECT_TRUE(b);
+    EXPECT_EQ(object->getComponents<Probe>().size(), 1u);
+}
+
+TEST_F(Lifecycle, ReparentingKeepsWorldPlacement) {
+    GameObject* a = engine.createObject("A");
+    a->transform().setLocalPosition({10, 5, 0});
+    a->transform().setLocalRotation(90);
+    a->transform().setLocalScale({2, 2, 1});
+    GameObject* b = engine.createObject("B");
+    b->transform().setPosition({3, 4, 1});
+    b->transform().setRotation(30);
+    b->transform().setParent(&a->transform());
+    Vec3 p = b->transform().position();
+    EXPECT_NEAR(p.x, 3, 1e-4);
+    EXPECT_NEAR(p.y, 4, 1e-4);
+    EXPECT_NEAR(p.z, 1, 1e-4);
+    EXPECT_NEAR(b->transform().rotation(), 30, 1e-4);
+    EXPECT_NEAR(b->transform().lossyScale().x, 1, 1e-5);
+    // (3,4) relative to (10,5) is (-7,-1); unrotated by 90 degrees and halved: (-0.5, 3.5).
+    EXPECT_NEAR(b->transform().localPosition().x, -0.5, 1e-4);
+    EXPECT_NEAR(b->transform().localPosition().y, 3.5, 1e-4);
+    EXPECT_EQ(a->transform().child(0), &b->transform());
+    // Moving the parent carries the child.
+    a->transform().setPosition({0, 0, 0});
+    EXPECT_NEAR(b->transform().position().x, -7, 1e-4);
+    // No cycles.
+    a->transform().setParent(&b->transform());
+    EXPECT_EQ(a->transform().parent(), nullptr);
+    EXPECT_EQ(log::errorCount("Transform: refused to parent A under its own child"), 1u);
+}
+
+TEST_F(Lifecycle, FindObjectByUniqueNameOrPath) {
+    GameObject* canvas = engine.createObject("Canvas");
+    GameObject* home = engine.createObject("Home", &canvas->transform());
+    GameObject* play = engine.createObject("Play", &home->transform());
+    engine.createObject("Play");  // a second "Play" at the root makes the bare name ambiguous
+    EXPECT_EQ(engine.findObject("Home"), home);
+    EXPECT_EQ(engine.findObject("Canvas/Home/Play"), play);
+    EXPECT_EQ(engine.findObject("Play"), nullptr);
+    EXPECT_EQ(engine.findObject("Canvas/Nope"), nullptr);
+    EXPECT_EQ(play->path(), "Canvas/Home/Play");
+}
+
+}  // namespace
+}  // namespace rl::test

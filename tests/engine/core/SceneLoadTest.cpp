@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/CoreTypes.h"
+#include "engine/core/Log.h"
+#include "tests/engine/core/Probe.h"
+
+namespace rl::test {
+namespace {
+
+// A singleton that survives loads: the first instance stays, later copies remove themselves.
+class Keeper : public Behaviour {
+  public:
+    static inline Ref<Keeper> Instance;
+    void Awake() override {
+        if (Instance) {
+            engine().destroy(&gameObject());
+            return;
+        }
+        Instance = this;
+        engine().dontDestroyOnLoad(&gameObject());
+    }
+};
+
+class CodeScene : public SceneBlueprint {
+  public:
+    std::string name() const override { return "code"; }
+    void instantiate(Engine& engine) const override {
+        engine.createObject("Keeper")->addComponent<Keeper>();
+        engine.createObject("Stage")->addComponent<Probe>()->label = "stage";
+    }
+};
+
+class SceneLoad : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        log::setEcho(false);
+        log::reset();
+        registerCoreTypes(registry());
+        registerProbes();
+        registry().add<Keeper, Behaviour>("Keeper");
+        Keeper::Instance = nullptr;
+        engine.addScene(0, std::make_shared<CodeScene>());
+    }
+    Engine engine;
+};
+
+TEST_F(SceneLoad, ReloadRebuildsTheSceneAndKeepsSurvivors) {
+    engine.loadSceneNow(0);
+    Keeper* first = Keeper::Instance.get();
+    Ref<GameObject> stage(engine.findObject("Stage"));
+    ASSERT_TRUE(first && stage);
+    engine.frame(0.02f);
+
+    engine.loadScene(0);
+    EXPECT_TRUE(stage) << "a requested load waits for the end of the frame";
+    engine.frame(0.02f);
+    EXPECT_FALSE(stage);
+    EXPECT_TRUE(engine.findObject("Stage"));
+    EXPECT_EQ(Keeper::Instance.get(), first);
+    engine.frame(0.02f);  // the copy made by the load is gone at the end of its first frame
+    int keepers = 0;
+    for (auto& o : engine.objects()) keepers += o->name() == "Keeper";
+    EXPECT_EQ(keepers, 1);
+    EXPECT_EQ(engine.sceneLoads(), 2);
+    EXPECT_EQ(engine.activeScene(), 0);
+}
+
+TEST_F(SceneLoad, UnknownBuildIndexIsReported) {
+    engine.loadScene(3);
+    engine.frame(0.02f);
+    EXPECT_EQ(log::errorCount("loadScene: no scene with build index 3"), 1u);
+    EXPECT_EQ(engine.sceneLoads(), 0);
+}
+
+TEST_F(SceneLoad, RegistryReachesFieldsOperationsAndComponents) {
+    GameObject* object = engine.createObject("O");
+    auto* probe = object->addComponent<Probe>();
+    const TypeInfo* type = registry().typeOf(*probe);
+    ASSERT_TRUE(type);
+    EXPECT_EQ(type->name, "Probe");
+    ASSERT_TRUE(type->field("label")->set(probe, Value("renamed")));
+    EXPECT_EQ(probe->label, "renamed");
+    EXPECT_FALSE(type->field("hits")->set(probe, Value(1.5f)))
+        << "an int field takes whole numbers";
+    EXPECT_TRUE(type->field("hits")->set(probe, Value(4.0f)));
+    type->operation("Add")->call(probe, Value(3));
+    EXPECT_EQ(probe->hits, 7);
+    EXPECT_TRUE(type->field("enabled")) << "inherited from Component";
+
+    // A component-typed reference given an object takes that object's component.
+    Ref<Probe> ref;
+    ASSERT_TRUE(FieldTraits<Ref<Probe>>::fromValue(Value(static_cast<Object*>(object)), ref));
+    EXPECT_EQ(ref.get(), probe);
+    Ref<Transform> t;
+    ASSERT_TRUE(FieldTraits<Ref<Transform>>::fromValue(Value(static_cast<Object*>(probe)), t));
+    EXPECT_EQ(t.get(), &object->transform());
+
+    Call call{Ref<Object>(probe), "Hit", {}};
+    call.invoke();
+    EXPECT_EQ(probe->hits, 8);
+}
+
+}  // namespace
+}  // namespace rl::test
