@@ -25,9 +25,9 @@ const char* kindName(Kind kind) {
         case Kind::ObjectRef:
             return "an object reference";
         case Kind::AssetRef:
+            return "an asset reference";
         case Kind::Call:
             return "a call {target, operation, argument}";
-            return "an asset reference";
         case Kind::List:
             return "a list";
     }

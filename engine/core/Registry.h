@@ -231,6 +231,9 @@ class TypeBuilder {
   public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
+    // Registering a class again (tests do, in every SetUp) adds nothing twice, so the
+    // FieldInfo and OperationInfo entries that parsed scenes point to stay put.
+
     // A field of every instance.
     template <class F>
     TypeBuilder& field(std::string name, F T::*member) {
@@ -248,6 +251,7 @@ class TypeBuilder {
     // A class-wide (static) field.
     template <class F>
     TypeBuilder& classField(std::string name, F* variable) {
+        if (hasField(name)) return *this;
         FieldInfo f{std::move(name), FieldTraits<F>::type(), true};
         f.get = [variable](Object*) { return FieldTraits<F>::toValue(*variable); };
         f.set = [variable](Object*, const Value& v) {
@@ -268,6 +272,7 @@ class TypeBuilder {
     template <class F>
     TypeBuilder& property(std::string name, std::function<F(T&)> getter,
                           std::function<void(T&, const F&)> setter = {}) {
+        if (hasField(name)) return *this;
         FieldInfo f{std::move(name), FieldTraits<F>::type()};
         f.writable = static_cast<bool>(setter);
         f.get = [getter](Object* o) {
@@ -286,6 +291,7 @@ class TypeBuilder {
     // An operation without argument, or with one int, bool or float; results are dropped.
     template <class R>
     TypeBuilder& operation(std::string name, R (T::*method)()) {
+        if (hasOperation(name)) return *this;
         info_.operations.push_back({std::move(name), Kind::None, [method](Object* o, const Value&) {
                                         (static_cast<T*>(o)->*method)();
                                     }});
@@ -295,6 +301,7 @@ class TypeBuilder {
     TypeBuilder& operation(std::string name, R (T::*method)(A)) {
         static_assert(std::is_same_v<A, int> || std::is_same_v<A, bool> || std::is_same_v<A, float>,
                       "operations take no argument or one int, bool or float");
+        if (hasOperation(name)) return *this;
         info_.operations.push_back(
             {std::move(name), FieldTraits<A>::type().kind, [method](Object* o, const Value& v) {
                  A arg{};
@@ -310,6 +317,16 @@ class TypeBuilder {
     }
 
   private:
+    bool hasField(const std::string& name) const {
+        for (const FieldInfo& f : info_.fields)
+            if (f.name == name) return true;
+        return false;
+    }
+    bool hasOperation(const std::string& name) const {
+        for (const OperationInfo& op : info_.operations)
+            if (op.name == name) return true;
+        return false;
+    }
     TypeInfo& info_;
 };
 
