@@ -237,6 +237,7 @@ class TypeBuilder {
     // A field of every instance.
     template <class F>
     TypeBuilder& field(std::string name, F T::*member) {
+        if (hasField(name)) return *this;
         FieldInfo f{std::move(name), FieldTraits<F>::type()};
         f.get = [member](Object* o) {
             return FieldTraits<F>::toValue(static_cast<T*>(o)->*member);
