@@ -1,0 +1,261 @@
+#include "engine/prefs/PrefDatabase.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "engine/core/Log.h"
+
+namespace rl {
+namespace {
+
+// The WAL is checkpointed into the database once it holds this many pages (4 KiB each); a
+// frame's flush appends one or two. Checkpointing much more often costs the writer more.
+constexpr int kCheckpointPages = 256;
+
+// Codes that say the file itself is bad, as opposed to the file system refusing us.
+bool isDamage(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+        case SQLITE_FORMAT:
+        case SQLITE_ERROR:  // our fixed statements fail only on a schema that is not ours
+        case SQLITE_MISMATCH:
+        case SQLITE_SCHEMA:
+            return true;
+        default:
+            return false;
+    }
+}
+
+PrefDatabase::Opened failure(int rc, sqlite3* conn) {
+    PrefDatabase::Opened out;
+    out.status = isDamage(rc) ? PrefDatabase::Status::Damaged : PrefDatabase::Status::Failed;
+    out.detail = conn ? sqlite3_errmsg(conn) : sqlite3_errstr(rc);
+    return out;
+}
+
+// The report of quick_check spans lines ("*** in database main ***", "Page 3: ..."); the log
+// takes one line, and the first few findings are enough to tell what happened.
+std::string oneLine(const std::string& report) {
+    constexpr std::size_t kMaxLength = 200;
+    std::string line;
+    for (char c : report) {
+        if (c == '\n') {
+            line += "; ";
+        } else {
+            line += c;
+        }
+    }
+    if (line.size() > kMaxLength) line = line.substr(0, kMaxLength) + "...";
+    return line;
+}
+
+// Runs `sql` and returns the text of the first column of its first row ("" when none).
+int queryText(sqlite3* conn, const char* sql, std::string& text) {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(conn, sql, -1, &statement, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(statement);
+        if (rc == SQLITE_ROW) {
+            const unsigned char* column = sqlite3_column_text(statement, 0);
+            text = column ? reinterpret_cast<const char*>(column) : "";
+            rc = SQLITE_OK;
+        } else if (rc == SQLITE_DONE) {
+            text.clear();
+            rc = SQLITE_OK;
+        }
+    }
+    sqlite3_finalize(statement);
+    return rc;
+}
+
+// Reads one stored row; rows written by something else (bad kind, out of range) are skipped.
+bool readRow(sqlite3_stmt* statement, std::pair<std::string, PrefValue>& out) {
+    const unsigned char* key = sqlite3_column_text(statement, 0);
+    const unsigned char* kind = sqlite3_column_text(statement, 1);
+    if (!key || !kind) return false;
+    out.first.assign(reinterpret_cast<const char*>(key), sqlite3_column_bytes(statement, 0));
+    std::string_view kindText(reinterpret_cast<const char*>(kind));
+    int type = sqlite3_column_type(statement, 2);
+    if (kindText == "int" && type == SQLITE_INTEGER) {
+        sqlite3_int64 value = sqlite3_column_int64(statement, 2);
+        if (value < std::numeric_limits<std::int32_t>::min() ||
+            value > std::numeric_limits<std::int32_t>::max()) {
+            return false;
+        }
+        out.second = static_cast<std::int32_t>(value);
+        return true;
+    }
+    if (kindText == "float" && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
+        auto value = static_cast<float>(sqlite3_column_double(statement, 2));
+        if (!std::isfinite(value)) return false;
+        out.second = value;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+PrefDatabase::PrefDatabase(sqlite3* conn) : conn_(conn) {}
+
+PrefDatabase::~PrefDatabase() {
+    if (checkpointer_.joinable()) {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        checkpointer_.join();
+    }
+    sqlite3_close(checkpointConn_);
+    for (sqlite3_stmt* statement : {begin_, upsert_, commit_, rollback_}) {
+        sqlite3_finalize(statement);
+    }
+    // The last connection to close checkpoints the WAL into the database and removes it.
+    sqlite3_close(conn_);
+}
+
+PrefDatabase::Opened PrefDatabase::open(const std::filesystem::path& file) {
+    sqlite3* conn = nullptr;
+    int rc =
+        sqlite3_open_v2(file.c_str(), &conn,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    std::unique_ptr<PrefDatabase> db(new PrefDatabase(conn));  // closes conn on every path
+    if (rc != SQLITE_OK) return failure(rc, conn);
+
+    std::string text;
+    rc = queryText(conn, "PRAGMA quick_check", text);
+    if (rc != SQLITE_OK) return failure(rc, conn);
+    if (text != "ok") {
+        Opened out;
+        out.status = Status::Damaged;
+        out.detail = oneLine(text);
+        return out;
+    }
+
+    rc = queryText(conn, "PRAGMA journal_mode=WAL", text);
+    if (rc != SQLITE_OK) return failure(rc, conn);
+    if (text != "wal") {
+        log::error("saved data: " + file.string() + " cannot use a write-ahead log; using " + text +
+                   " journal, saving will be slower");
+    }
+    const char* setup =
+        "PRAGMA synchronous=NORMAL;"
+        "CREATE TABLE IF NOT EXISTS prefs ("
+        "  key TEXT PRIMARY KEY NOT NULL,"
+        "  kind TEXT NOT NULL,"  // 'int' or 'float'
+        "  value NOT NULL"
+        ") WITHOUT ROWID;";
+    rc = sqlite3_exec(conn, setup, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return failure(rc, conn);
+
+    Opened out;
+    sqlite3_stmt* select = nullptr;
+    rc = sqlite3_prepare_v2(conn, "SELECT key, kind, value FROM prefs", -1, &select, nullptr);
+    std::pair<std::string, PrefValue> row;
+    while (rc == SQLITE_OK && (rc = sqlite3_step(select)) == SQLITE_ROW) {
+        if (readRow(select, row)) out.values.push_back(row);
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(select);
+    if (rc != SQLITE_DONE) return failure(rc, conn);
+
+    if (!db->prepareStatements()) return failure(sqlite3_errcode(conn), conn);
+    db->startCheckpointer(file);  // if it cannot start, SQLite checkpoints in commits instead
+    out.status = Status::Ok;
+    out.db = std::move(db);
+    return out;
+}
+
+bool PrefDatabase::prepareStatements() {
+    auto prepare = [this](const char* sql, sqlite3_stmt** statement) {
+        return sqlite3_prepare_v3(conn_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) ==
+               SQLITE_OK;
+    };
+    return prepare("BEGIN", &begin_) &&
+           prepare("INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)",
+                   &upsert_) &&
+           prepare("COMMIT", &commit_) && prepare("ROLLBACK", &rollback_);
+}
+
+bool PrefDatabase::save(std::span<const PrefRow> rows) {
+    if (!step(begin_)) return false;
+    bool ok = true;
+    for (const PrefRow& row : rows) {
+        sqlite3_bind_text(upsert_, 1, row.key.data(), static_cast<int>(row.key.size()),
+                          SQLITE_STATIC);
+        if (const auto* i = std::get_if<std::int32_t>(&row.value)) {
+            sqlite3_bind_text(upsert_, 2, "int", -1, SQLITE_STATIC);
+            sqlite3_bind_int(upsert_, 3, *i);
+        } else {
+            sqlite3_bind_text(upsert_, 2, "float", -1, SQLITE_STATIC);
+            sqlite3_bind_double(upsert_, 3, std::get<float>(row.value));
+        }
+        ok = step(upsert_);
+        if (!ok) break;
+    }
+    if (ok) ok = step(commit_);
+    if (!ok && !sqlite3_get_autocommit(conn_)) {
+        sqlite3_step(rollback_);
+        sqlite3_reset(rollback_);
+    }
+    return ok;
+}
+
+bool PrefDatabase::step(sqlite3_stmt* statement) {
+    int rc = sqlite3_step(statement);
+    bool ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
+    if (!ok) lastError_ = sqlite3_errmsg(conn_);
+    sqlite3_reset(statement);
+    return ok;
+}
+
+void PrefDatabase::startCheckpointer(const std::filesystem::path& file) {
+    int rc = sqlite3_open_v2(file.c_str(), &checkpointConn_,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    // A connection attaches to the WAL on its first read; until then a checkpoint does nothing.
+    std::string mode;
+    if (rc == SQLITE_OK) rc = queryText(checkpointConn_, "PRAGMA journal_mode", mode);
+    if (rc != SQLITE_OK || mode != "wal") {
+        sqlite3_close(checkpointConn_);
+        checkpointConn_ = nullptr;
+        return;
+    }
+    checkpointer_ = std::thread([this] { runCheckpointer(); });
+    // Replaces SQLite's own checkpoint-on-commit, which would fsync on the frame's thread.
+    sqlite3_wal_hook(conn_, &PrefDatabase::onWalCommit, this);
+}
+
+int PrefDatabase::onWalCommit(void* self, sqlite3*, const char*, int walPages) {
+    if (walPages >= kCheckpointPages) static_cast<PrefDatabase*>(self)->requestCheckpoint();
+    return SQLITE_OK;
+}
+
+void PrefDatabase::requestCheckpoint() {
+    {
+        std::lock_guard lock(mutex_);
+        checkpointWanted_ = true;
+    }
+    wake_.notify_one();
+}
+
+void PrefDatabase::runCheckpointer() {
+    std::unique_lock lock(mutex_);
+    while (true) {
+        wake_.wait(lock, [this] { return checkpointWanted_ || stopping_; });
+        if (stopping_) return;
+        checkpointWanted_ = false;
+        lock.unlock();
+        // A passive checkpoint never blocks the writer; one that cannot finish now is
+        // simply requested again by a later commit.
+        sqlite3_wal_checkpoint_v2(checkpointConn_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                                  nullptr);
+        lock.lock();
+    }
+}
+
+}  // namespace rl

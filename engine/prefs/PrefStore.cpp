@@ -1,0 +1,201 @@
+#include "engine/prefs/PrefStore.h"
+
+#include <charconv>
+#include <cmath>
+#include <ctime>
+#include <system_error>
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "engine/prefs/PrefDatabase.h"
+
+namespace rl {
+namespace fs = std::filesystem;
+
+static_assert(sizeof(int) == sizeof(std::int32_t), "saved ints are 32-bit");
+
+namespace {
+
+std::string timestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+bool isPresent(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+fs::path withSuffix(const fs::path& path, const char* suffix) {
+    return fs::path(path.string() + suffix);
+}
+
+// Renames a damaged database to "<name>.corrupt-<time>", never onto an existing file.
+bool moveAside(const fs::path& file, fs::path& aside, std::string& error) {
+    const std::string base = file.string() + ".corrupt-" + timestamp();
+    aside = base;
+    for (int n = 2; isPresent(aside) || isPresent(withSuffix(aside, "-wal")); ++n) {
+        aside = base + "-" + std::to_string(n);
+    }
+    std::error_code ec;
+    fs::rename(file, aside, ec);
+    // Its write-ahead log and journal go with it: a fresh database must never replay them.
+    for (const char* suffix : {"-wal", "-journal"}) {
+        if (!ec && isPresent(withSuffix(file, suffix))) {
+            fs::rename(withSuffix(file, suffix), withSuffix(aside, suffix), ec);
+        }
+    }
+    if (ec) {
+        error = ec.message();
+        return false;
+    }
+    fs::remove(withSuffix(file, "-shm"), ec);  // only an index of the log, rebuilt on open
+    return true;
+}
+
+PrefStore::OpenResult failed(PrefStore::OpenStatus status, std::string message) {
+    PrefStore::OpenResult result;
+    result.status = status;
+    result.message = std::move(message);
+    return result;
+}
+
+}  // namespace
+
+PrefStore::OpenResult PrefStore::open(const fs::path& dataDir) {
+    const std::string dir = dataDir.string();
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    if (ec || !fs::is_directory(dataDir, ec)) {
+        return failed(OpenStatus::DirectoryUnusable,
+                      "the saved data directory " + dir + " cannot be created: " +
+                          (ec ? ec.message() : "a file of that name is in the way"));
+    }
+
+    std::unique_ptr<PrefStore> store(new PrefStore());
+    std::string error;
+    switch (store->lock_.lock(dataDir / kLockName, error)) {
+        case LockFile::Result::Locked:
+            break;
+        case LockFile::Result::HeldElsewhere:
+            return failed(OpenStatus::InUse,
+                          "the saved data in " + dir + " is in use by another running Ridgeline");
+        case LockFile::Result::Failed:
+            return failed(OpenStatus::DirectoryUnusable,
+                          "the saved data in " + dir + " cannot be locked: " + error);
+    }
+
+    store->file_ = dataDir / kFileName;
+    const std::string file = store->file_.string();
+    PrefDatabase::Opened opened = PrefDatabase::open(store->file_);
+    if (opened.status == PrefDatabase::Status::Damaged) {
+        fs::path aside;
+        if (!moveAside(store->file_, aside, error)) {
+            return failed(OpenStatus::DatabaseUnusable,
+                          "the saved data file " + file + " is damaged (" + opened.detail +
+                              ") and cannot be moved aside: " + error);
+        }
+        log::error("saved data file " + file + " was damaged (" + opened.detail +
+                   "); moved it to " + aside.string() + " and started fresh");
+        opened = PrefDatabase::open(store->file_);
+    }
+    if (opened.status != PrefDatabase::Status::Ok) {
+        return failed(OpenStatus::DatabaseUnusable,
+                      "the saved data file " + file + " cannot be opened: " + opened.detail);
+    }
+
+    for (auto& [key, value] : opened.values) store->entries_.emplace(std::move(key), Entry{value});
+    store->db_ = std::move(opened.db);
+    OpenResult result;
+    result.store = std::move(store);
+    return result;
+}
+
+std::unique_ptr<PrefStore> PrefStore::inMemory() {
+    return std::unique_ptr<PrefStore>(new PrefStore());
+}
+
+PrefStore::~PrefStore() {
+    flush();
+}
+
+int PrefStore::getInt(std::string_view key) const {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return 0;
+    const auto* value = std::get_if<std::int32_t>(&it->second.value);
+    return value ? *value : 0;
+}
+
+float PrefStore::getFloat(std::string_view key) const {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return 0.0f;
+    const auto* value = std::get_if<float>(&it->second.value);
+    return value ? *value : 0.0f;
+}
+
+void PrefStore::setInt(std::string_view key, int value) {
+    put(key, std::int32_t{value});
+}
+
+void PrefStore::setFloat(std::string_view key, float value) {
+    if (!std::isfinite(value)) {
+        if (refusedKeys_.emplace(key).second) {
+            const char* text = std::isnan(value) ? "nan" : (value > 0 ? "inf" : "-inf");
+            log::error("saved data: refused " + std::string(text) + " for the float key \"" +
+                       std::string(key) + "\"; it keeps its value");
+        }
+        return;
+    }
+    put(key, value);
+}
+
+void PrefStore::put(std::string_view key, PrefValue value) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) {
+        it = entries_.emplace(std::string(key), Entry{value}).first;
+    } else if (it->second.value == value) {
+        return;  // nothing to save
+    } else {
+        it->second.value = value;
+    }
+    if (!it->second.dirty) {
+        it->second.dirty = true;
+        dirty_.push_back(&*it);
+    }
+}
+
+void PrefStore::flush() {
+    if (dirty_.empty()) return;
+    if (db_) {
+        batch_.clear();
+        for (const Map::value_type* entry : dirty_)
+            batch_.push_back({entry->first, entry->second.value});
+        if (!db_->save(batch_)) {
+            if (!saveFailing_) {
+                log::error("saved data: cannot write " + file_.string() + " (" + db_->lastError() +
+                           "); trying again every frame");
+            }
+            saveFailing_ = true;
+            return;  // the keys stay dirty for the next flush
+        }
+        if (saveFailing_) log::info("saved data: writing " + file_.string() + " works again");
+        saveFailing_ = false;
+    }
+    for (Map::value_type* entry : dirty_) entry->second.dirty = false;
+    dirty_.clear();
+}
+
+std::string indexedKey(std::string_view prefix, int index) {
+    char digits[16];
+    char* end = std::to_chars(digits, digits + sizeof digits, index).ptr;
+    std::string key;
+    key.reserve(prefix.size() + static_cast<std::size_t>(end - digits));
+    key.append(prefix).append(digits, end);
+    return key;
+}
+
+}  // namespace rl

@@ -1,0 +1,96 @@
+#pragma once
+// PrefStore: the saved data of the game, ints and floats under string keys.
+//
+// Reads come from memory. Writes change memory at once and are written to the SQLite file
+// by flush(), which the frame loop calls at the end of every frame: all keys changed since
+// the last flush go out in one transaction, after which killing the process loses nothing.
+//
+// Each key holds one value of one kind, the kind of its last write. Reading a key with the
+// other kind reads 0, as does reading a key that was never written.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/prefs/LockFile.h"
+#include "engine/prefs/PrefValue.h"
+
+namespace rl {
+
+class PrefDatabase;
+
+class PrefStore {
+  public:
+    // The database file inside the data directory, and the lock file next to it.
+    static constexpr const char* kFileName = "prefs.sqlite";
+    static constexpr const char* kLockName = "prefs.lock";
+
+    enum class OpenStatus {
+        Ok,                 // open; a damaged file was moved aside and a fresh store started
+        InUse,              // another running game holds the directory
+        DirectoryUnusable,  // the directory cannot be created or locked
+        DatabaseUnusable,   // SQLite cannot open or create the file (permissions, I/O)
+    };
+
+    struct OpenResult {
+        OpenStatus status = OpenStatus::Ok;
+        std::unique_ptr<PrefStore> store;  // set when ok()
+        std::string message;               // for the player when not ok(), one line
+        bool ok() const { return status == OpenStatus::Ok; }
+    };
+
+    // Opens the store in `dataDir`, creating the directory when missing.
+    static OpenResult open(const std::filesystem::path& dataDir);
+    // A store with no file, for tests and tools: everything but persistence.
+    static std::unique_ptr<PrefStore> inMemory();
+
+    ~PrefStore();  // flushes
+    PrefStore(const PrefStore&) = delete;
+    PrefStore& operator=(const PrefStore&) = delete;
+
+    int getInt(std::string_view key) const;
+    void setInt(std::string_view key, int value);
+    float getFloat(std::string_view key) const;
+    // NaN and infinities are refused (logged once per key), leaving the key as it was.
+    void setFloat(std::string_view key, float value);
+
+    // Writes every key changed since the last flush in one transaction. A failed write is
+    // logged once and retried by the next flush.
+    void flush();
+
+  private:
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const {
+            return std::hash<std::string_view>{}(key);
+        }
+    };
+    struct Entry {
+        PrefValue value;
+        bool dirty = false;  // changed since the last flush
+    };
+    using Map = std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>>;
+
+    PrefStore() = default;
+    void put(std::string_view key, PrefValue value);
+
+    Map entries_;
+    std::vector<Map::value_type*> dirty_;  // map nodes never move and are never erased
+    std::vector<PrefRow> batch_;           // reused by flush
+    std::unordered_set<std::string> refusedKeys_;
+    std::filesystem::path file_;
+    LockFile lock_;  // declared before db_ so it is released after the database closes
+    std::unique_ptr<PrefDatabase> db_;  // null for an in-memory store
+    bool saveFailing_ = false;
+};
+
+// The key of item `index` of a key family: "CAR" and 3 give "CAR3" (decimal digits, no
+// leading zeros, no separator).
+std::string indexedKey(std::string_view prefix, int index);
+
+}  // namespace rl
