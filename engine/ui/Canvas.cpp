@@ -1,0 +1,76 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/ui/UISystem.h"
+
+namespace rl {
+
+std::string_view screenMatchModeName(ScreenMatchMode mode) {
+    return mode == ScreenMatchMode::Expand ? "Expand" : "MatchWidthOrHeight";
+}
+
+std::optional<ScreenMatchMode> screenMatchModeFromName(std::string_view name) {
+    if (name == "Expand") return ScreenMatchMode::Expand;
+    if (name == "MatchWidthOrHeight") return ScreenMatchMode::MatchWidthOrHeight;
+    return std::nullopt;
+}
+
+void Canvas::setReferenceResolution(Vec2 pixels) {
+    if (!isFinite(pixels) || pixels.x <= 0 || pixels.y <= 0)
+        return log::error("Canvas: refused a reference resolution that is not positive");
+    referenceResolution_ = pixels;
+}
+
+void Canvas::setMatchWidthOrHeight(float match) {
+    if (!isFinite(match)) return log::error("Canvas: refused a non-finite match");
+    match_ = std::clamp(match, 0.0f, 1.0f);
+}
+
+Vec2 Canvas::screenSize() const {
+    const UISystem* ui = engine().service<UISystem>();
+    return ui ? ui->screenSize() : referenceResolution_;
+}
+
+float Canvas::scaleFactor() const {
+    Vec2 screen = screenSize();
+    float byWidth = screen.x / referenceResolution_.x;
+    float byHeight = screen.y / referenceResolution_.y;
+    if (screenMatchMode == ScreenMatchMode::Expand) return std::min(byWidth, byHeight);
+    // A blend in log space, so that doubling one side and halving the other cancels out.
+    return std::exp2(std::lerp(std::log2(byWidth), std::log2(byHeight), match_));
+}
+
+Vec2 Canvas::size() const {
+    Vec2 screen = screenSize();
+    float scale = scaleFactor();
+    return {screen.x / scale, screen.y / scale};
+}
+
+bool Canvas::isRoot() const {
+    for (GameObject* o = gameObject().parentObject(); o; o = o->parentObject())
+        if (o->getComponent<Canvas>()) return false;
+    return true;
+}
+
+void Canvas::apply() {
+    Vec2 screen = screenSize();
+    float scale = scaleFactor();
+    Transform& t = transform();
+    Vec3 wantedScale{scale, scale, 1};
+    if (t.localScale() != wantedScale) t.setLocalScale(wantedScale);
+    Vec3 wantedPosition{screen.x / 2, screen.y / 2, t.position().z};
+    if (t.position() != wantedPosition) t.setPosition(wantedPosition);
+}
+
+Canvas* canvasOf(const GameObject& object) {
+    Canvas* found = nullptr;
+    for (const GameObject* o = &object; o; o = o->parentObject())
+        if (auto* c = o->getComponent<Canvas>()) found = c;
+    return found;
+}
+
+}  // namespace rl

@@ -1,0 +1,167 @@
+#include "engine/ui/UIRect.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Canvas.h"
+
+namespace rl {
+
+namespace {
+
+Canvas* rootCanvasOn(const GameObject& object) {
+    Canvas* canvas = object.getComponent<Canvas>();
+    return canvas && canvas->isRoot() ? canvas : nullptr;
+}
+
+struct ParentRect {
+    Vec2 size;
+    Vec2 pivot;
+};
+
+// The rect a UI object lays out in: its parent's canvas or rect. Under a parent that has
+// neither, the anchor area shrinks to the parent's origin.
+ParentRect parentRectOf(const GameObject& object) {
+    GameObject* parent = object.parentObject();
+    if (!parent) return {};
+    if (Canvas* canvas = rootCanvasOn(*parent)) return {canvas->size(), {0.5f, 0.5f}};
+    if (UIRect* rect = parent->getComponent<UIRect>()) return {rect->size(), rect->pivot()};
+    return {};
+}
+
+Vec2 lerp(Vec2 a, Vec2 b, Vec2 t) {
+    return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y};
+}
+Vec2 mul(Vec2 a, Vec2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
+
+bool refuse(Vec2 v, const char* what) {
+    if (isFinite(v)) return false;
+    log::error(std::string("UIRect: refused a non-finite ") + what);
+    return true;
+}
+
+}  // namespace
+
+void UIRect::setAnchorMin(Vec2 v) {
+    if (refuse(v, "anchorMin")) return;
+    syncChain();
+    anchorMin_ = v;
+    sync();
+}
+
+void UIRect::setAnchorMax(Vec2 v) {
+    if (refuse(v, "anchorMax")) return;
+    syncChain();
+    anchorMax_ = v;
+    sync();
+}
+
+void UIRect::setPivot(Vec2 v) {
+    if (refuse(v, "pivot")) return;
+    syncChain();
+    pivot_ = v;
+    sync();
+}
+
+void UIRect::setSizeDelta(Vec2 v) {
+    if (refuse(v, "sizeDelta")) return;
+    sizeDelta_ = v;
+}
+
+Vec2 UIRect::anchoredPosition() {
+    syncChain();
+    return anchoredPosition_;
+}
+
+void UIRect::setAnchoredPosition(Vec2 v) {
+    if (refuse(v, "anchoredPosition")) return;
+    syncChain();
+    anchoredPosition_ = v;
+    sync();
+}
+
+Vec2 UIRect::size() const {
+    if (Canvas* canvas = rootCanvasOn(gameObject())) return canvas->size();
+    Vec2 parent = parentRectOf(gameObject()).size;
+    return mul(parent, anchorMax_ - anchorMin_) + sizeDelta_;
+}
+
+Vec2 UIRect::localMin() const {
+    Vec2 pivot = rootCanvasOn(gameObject()) ? Vec2{0.5f, 0.5f} : pivot_;
+    Vec2 s = size();
+    return {-pivot.x * s.x, -pivot.y * s.y};
+}
+
+Vec2 UIRect::anchorReference() const {
+    ParentRect parent = parentRectOf(gameObject());
+    Vec2 parentMin{-parent.pivot.x * parent.size.x, -parent.pivot.y * parent.size.y};
+    return parentMin + mul(lerp(anchorMin_, anchorMax_, pivot_), parent.size);
+}
+
+void UIRect::sync() {
+    if (rootCanvasOn(gameObject())) return;  // the canvas places itself
+    Transform& t = transform();
+    Vec3 local = t.localPosition();
+    Vec2 reference = anchorReference();
+    if (written_ && (local.x != written_->x || local.y != written_->y))
+        anchoredPosition_ = local.xy() - reference;  // moved from outside: keep it there
+    Vec2 wanted = reference + anchoredPosition_;
+    if (wanted.x != local.x || wanted.y != local.y)
+        t.setLocalPosition({wanted.x, wanted.y, local.z});
+    written_ = wanted;
+}
+
+void UIRect::syncChain() {
+    std::vector<GameObject*> chain;
+    for (GameObject* o = &gameObject(); o; o = o->parentObject()) chain.push_back(o);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (Canvas* canvas = rootCanvasOn(**it))
+            canvas->apply();
+        else if (UIRect* rect = (*it)->getComponent<UIRect>())
+            rect->sync();
+    }
+}
+
+void UIRect::onActiveChanged(bool active) {
+    // Lay out as soon as the object comes to life, so that a position given right after
+    // it is made (instantiate at a point) is taken over rather than overwritten.
+    if (active) syncChain();
+}
+
+std::optional<ScreenRect> UIRect::screenRect() {
+    syncChain();
+    Canvas* canvas = canvasOf(gameObject());
+    if (!canvas) return std::nullopt;
+    float screenHeight = canvas->screenSize().y;
+    Vec2 lo = localMin();
+    Vec2 hi = lo + size();
+    const Transform& t = transform();
+    Vec2 corners[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
+    float minX = 0, maxX = 0, minY = 0, maxY = 0;
+    for (int i = 0; i < 4; ++i) {
+        Vec3 p = t.transformPoint({corners[i].x, corners[i].y, 0});
+        minX = i ? std::min(minX, p.x) : p.x;
+        maxX = i ? std::max(maxX, p.x) : p.x;
+        minY = i ? std::min(minY, p.y) : p.y;
+        maxY = i ? std::max(maxY, p.y) : p.y;
+    }
+    return ScreenRect{minX, screenHeight - maxY, maxX - minX, maxY - minY};
+}
+
+bool UIRect::containsScreenPoint(Vec2 screen) const {
+    Canvas* canvas = canvasOf(gameObject());
+    if (!canvas) return false;
+    Vec3 scale = transform().lossyScale();
+    if (scale.x == 0 || scale.y == 0) return false;
+    Vec3 local =
+        transform().inverseTransformPoint({screen.x, canvas->screenSize().y - screen.y, 0});
+    Vec2 lo = localMin();
+    Vec2 hi = lo + size();
+    return local.x >= lo.x && local.x <= hi.x && local.y >= lo.y && local.y <= hi.y;
+}
+
+}  // namespace rl

@@ -1,0 +1,81 @@
+#pragma once
+// The rectangle of a UI object, laid out in its parent's rectangle by anchors, a pivot
+// and a size. Units are reference pixels of the canvas; y points up.
+//
+// - anchorMin / anchorMax: corners of the anchor area as fractions (0..1) of the parent
+//   rect, (0, 0) its bottom-left. Equal anchors pin the object to one point; spread
+//   anchors stretch it with the parent.
+// - sizeDelta: size minus the anchor area's size (the plain size when anchors are equal).
+// - pivot: the point of the rect (fractions of its size) the object is placed and
+//   rotated by.
+// - anchoredPosition: the pivot's offset from the anchor reference point (the point of
+//   the anchor area at the pivot's fractions).
+//
+// The layout drives the transform's local position (x, y). A move of the transform from
+// outside (a tween, a re-parent that keeps the world position) is taken over into
+// anchoredPosition at the next layout, so both views stay one.
+#include <optional>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace rl {
+
+// A rectangle on the screen in pixels: (x, y) is its top-left corner, y grows downwards,
+// as the platform's pointer positions do.
+struct ScreenRect {
+    float x = 0, y = 0, width = 0, height = 0;
+    Vec2 center() const { return {x + width / 2, y + height / 2}; }
+    bool contains(Vec2 p) const {
+        return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
+    }
+    friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
+};
+
+class UIRect : public Component {
+  public:
+    // Non-finite values are refused with an error line, the rect unchanged.
+    Vec2 anchorMin() const { return anchorMin_; }
+    Vec2 anchorMax() const { return anchorMax_; }
+    Vec2 pivot() const { return pivot_; }
+    Vec2 sizeDelta() const { return sizeDelta_; }
+    Vec2 anchoredPosition();  // takes over an outside move of the transform first
+    void setAnchorMin(Vec2 v);
+    void setAnchorMax(Vec2 v);
+    void setPivot(Vec2 v);
+    void setSizeDelta(Vec2 v);
+    void setAnchoredPosition(Vec2 v);
+
+    // Width and height in reference pixels (the canvas size for a canvas's own rect).
+    Vec2 size() const;
+    // Bottom-left corner relative to the pivot, in the object's own (unscaled) space.
+    Vec2 localMin() const;
+
+    // The rect on the screen (its bounding box if rotated); nullopt when the object is
+    // not under a canvas. Brings the layout of the chain above it up to date first.
+    std::optional<ScreenRect> screenRect();
+    // Whether a screen point (pixels from the top-left) falls inside the rect, rotation
+    // and scale included; false for a rect scaled to nothing.
+    bool containsScreenPoint(Vec2 screen) const;
+
+    // Recomputes this rect's local position from its parent's rect (which must be up to
+    // date) and takes over outside moves. The UI system runs it over whole trees.
+    void sync();
+    // Syncs the canvas and every rect from the root down to this one.
+    void syncChain();
+
+  protected:
+    void onActiveChanged(bool active) override;
+
+  private:
+    Vec2 anchorReference() const;
+
+    Vec2 anchorMin_{0.5f, 0.5f};
+    Vec2 anchorMax_{0.5f, 0.5f};
+    Vec2 pivot_{0.5f, 0.5f};
+    Vec2 sizeDelta_{100, 100};
+    Vec2 anchoredPosition_;
+    std::optional<Vec2> written_;  // the local position the layout last wrote
+};
+
+}  // namespace rl

@@ -1,0 +1,253 @@
+#include "engine/ui/UISystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PointerHandler.h"
+#include "engine/ui/UIRect.h"
+
+namespace rl {
+
+namespace {
+
+bool alive(const Component* c) {
+    return c && c->isActiveAndEnabled() && !c->destroyRequested();
+}
+
+// The nearest live handler at or above an object (one that takes drags, if asked).
+PointerHandler* handlerAbove(GameObject* object, bool wantsDrag) {
+    for (GameObject* o = object; o; o = o->parentObject())
+        for (PointerHandler* h : o->getComponents<PointerHandler>())
+            if (alive(h) && (!wantsDrag || h->handlesDrag())) return h;
+    return nullptr;
+}
+
+// Depth first in drawing order, so the last hit is the topmost.
+void raycastTree(GameObject& object, Vec2 point, Graphic*& hit) {
+    if (!object.activeInHierarchy() || object.destroyRequested()) return;
+    if (Canvas* canvas = object.getComponent<Canvas>(); canvas && !canvas->enabled()) return;
+    if (UIRect* rect = object.getComponent<UIRect>()) {
+        for (Graphic* g : object.getComponents<Graphic>())
+            if (g->enabled() && g->raycastTarget && rect->containsScreenPoint(point)) hit = g;
+    }
+    for (Transform* child : object.transform().children())
+        raycastTree(child->gameObject(), point, hit);
+}
+
+void syncTree(GameObject& object) {
+    for (Transform* child : object.transform().children()) {
+        GameObject& o = child->gameObject();
+        if (UIRect* rect = o.getComponent<UIRect>()) rect->sync();
+        syncTree(o);
+    }
+}
+
+}  // namespace
+
+UISystem::UISystem(Engine& engine) : engine_(engine) {
+    engine_.addSystem(this);
+    engine_.provide<UISystem>(this);
+    engine_.provide<Input>(&input_);
+}
+
+UISystem::~UISystem() {
+    engine_.removeSystem(this);
+    if (engine_.service<UISystem>() == this) {
+        engine_.provide<UISystem>(nullptr);
+        engine_.provide<Input>(nullptr);
+    }
+}
+
+void UISystem::setScreenSize(int width, int height) {
+    if (width <= 0 || height <= 0)
+        return log::error("UI: refused a screen of " + std::to_string(width) + " x " +
+                          std::to_string(height));
+    screen_ = {static_cast<float>(width), static_cast<float>(height)};
+}
+
+// ---- posting ------------------------------------------------------------------------------
+
+void UISystem::pointerDown(Vec2 position) {
+    if (!isFinite(position)) return log::error("UI: refused a pointer at a non-finite position");
+    lastPosted_ = position;
+    queue_.push_back({EventKind::PointerDown, position});
+}
+
+void UISystem::pointerMove(Vec2 position) {
+    if (!isFinite(position)) return log::error("UI: refused a pointer at a non-finite position");
+    lastPosted_ = position;
+    queue_.push_back({EventKind::PointerMove, position});
+}
+
+void UISystem::pointerUp(Vec2 position) {
+    if (!isFinite(position)) return log::error("UI: refused a pointer at a non-finite position");
+    lastPosted_ = position;
+    queue_.push_back({EventKind::PointerUp, position});
+}
+
+void UISystem::pointerUp() {
+    queue_.push_back({EventKind::PointerUp, lastPosted_});
+}
+
+void UISystem::keyDown(Key key) {
+    queue_.push_back({EventKind::KeyDown, {}, key});
+}
+
+void UISystem::keyUp(Key key) {
+    queue_.push_back({EventKind::KeyUp, {}, key});
+}
+
+// ---- driver helpers -------------------------------------------------------------------------
+
+PointerResult UISystem::locate(GameObject& control, const char* verb, Vec2& center) {
+    std::string name = std::string(verb) + " " + control.path() + ": ";
+    auto fail = [&](const char* why) { return PointerResult{false, name + why}; };
+    if (control.destroyRequested() || !control.activeInHierarchy())
+        return fail("not on screen (inactive)");
+    UIRect* rect = control.getComponent<UIRect>();
+    if (!rect) return fail("not a UI object (no UIRect)");
+    Canvas* canvas = canvasOf(control);
+    if (!canvas) return fail("not on screen (not under a canvas)");
+    if (!canvas->enabled()) return fail("not on screen (its canvas is switched off)");
+    ScreenRect area = rect->screenRect().value_or(ScreenRect{});
+    if (!(area.width > 0 && area.height > 0)) return fail("not on screen (no size)");
+    center = area.center();
+    if (center.x < 0 || center.y < 0 || center.x > screen_.x || center.y > screen_.y)
+        return fail("not on screen (its centre is outside the screen)");
+
+    PointerResult result{true, {}};
+    Graphic* hit = raycast(center);
+    if (!hit)
+        result.problem = name + "nothing takes the pointer at its centre";
+    else if (!hit->transform().isChildOf(control.transform()))
+        result.problem = name + "covered by " + hit->gameObject().path();
+    return result;
+}
+
+PointerResult UISystem::tap(GameObject& control) {
+    Vec2 center;
+    PointerResult result = locate(control, "tap", center);
+    if (!result.posted) return result;
+    pointerDown(center);
+    pointerUp(center);
+    return result;
+}
+
+PointerResult UISystem::press(GameObject& control) {
+    Vec2 center;
+    PointerResult result = locate(control, "press", center);
+    if (result.posted) pointerDown(center);
+    return result;
+}
+
+PointerResult UISystem::release(GameObject& control) {
+    Vec2 center;
+    PointerResult result = locate(control, "release", center);
+    if (result.posted) pointerUp(center);
+    return result;
+}
+
+// ---- queries --------------------------------------------------------------------------------
+
+std::vector<Canvas*> UISystem::canvasesInOrder() const {
+    std::vector<Canvas*> canvases;
+    for (auto& object : engine_.objects())
+        if (Canvas* c = object->getComponent<Canvas>(); c && c->isRoot()) canvases.push_back(c);
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return canvases;
+}
+
+void UISystem::layout() {
+    for (Canvas* canvas : canvasesInOrder()) {
+        canvas->apply();
+        syncTree(canvas->gameObject());
+    }
+}
+
+Graphic* UISystem::raycast(Vec2 position) {
+    layout();
+    Graphic* hit = nullptr;
+    for (Canvas* canvas : canvasesInOrder())
+        if (alive(canvas)) raycastTree(canvas->gameObject(), position, hit);
+    return hit;
+}
+
+PointerHandler* UISystem::handlerAt(Vec2 position) {
+    Graphic* hit = raycast(position);
+    return hit ? handlerAbove(&hit->gameObject(), false) : nullptr;
+}
+
+// ---- the frame ------------------------------------------------------------------------------
+
+void UISystem::onInput() {
+    input_.beginFrame();
+    layout();
+    std::vector<Event> events;
+    events.swap(queue_);  // events posted by listeners wait for the next frame
+    for (const Event& e : events) {
+        switch (e.kind) {
+            case EventKind::PointerDown:
+                handleDown(e.position);
+                break;
+            case EventKind::PointerMove:
+                handleMove(e.position);
+                break;
+            case EventKind::PointerUp:
+                handleUp(e.position);
+                break;
+            case EventKind::KeyDown:
+                input_.setKey(e.key, true);
+                break;
+            case EventKind::KeyUp:
+                input_.setKey(e.key, false);
+                break;
+        }
+    }
+}
+
+void UISystem::handleDown(Vec2 position) {
+    if (pressing_) handleUp(input_.pointerPosition());  // one primary pointer: lift it first
+    input_.setPointer(true, position);
+    pressing_ = true;
+    dragging_ = false;
+    pressPosition_ = position;
+    Graphic* hit = raycast(position);
+    GameObject* object = hit ? &hit->gameObject() : nullptr;
+    pressTarget_.reset(handlerAbove(object, false));
+    dragTarget_.reset(handlerAbove(object, true));
+    if (PointerHandler* target = pressTarget_.get()) target->onPointerDown({position, position});
+}
+
+void UISystem::handleMove(Vec2 position) {
+    input_.movePointer(position);
+    if (!pressing_) return;
+    PointerEvent event{position, pressPosition_};
+    PointerHandler* drag = dragTarget_.get();
+    if (!dragging_ && alive(drag) && (position - pressPosition_).length() >= kDragThreshold) {
+        dragging_ = true;
+        drag->onBeginDrag(event);
+    }
+    if (dragging_ && alive(drag)) drag->onDrag(event);
+}
+
+void UISystem::handleUp(Vec2 position) {
+    input_.setPointer(false, position);
+    if (!pressing_) return;
+    pressing_ = false;
+    PointerEvent event{position, pressPosition_};
+    PointerHandler* under = handlerAt(position);  // what the release is over, before listeners run
+    PointerHandler* target = pressTarget_.get();
+    if (alive(target)) target->onPointerUp(event);
+    if (!dragging_ && target == under && alive(target)) target->onPointerClick(event);
+    PointerHandler* drag = dragTarget_.get();
+    if (dragging_ && alive(drag)) drag->onEndDrag(event);
+    pressTarget_.reset();
+    dragTarget_.reset();
+    dragging_ = false;
+}
+
+}  // namespace rl

@@ -1,0 +1,7 @@
+#pragma once
+namespace rl {
+class TypeRegistry;
+// Registers Canvas, UIRect, Graphic, Image, Text, Button and Scrollbar with their fields
+// (the core types first, when they are not registered yet).
+void registerUITypes(TypeRegistry& registry);
+}  // namespace rl
