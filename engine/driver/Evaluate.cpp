@@ -1,0 +1,628 @@
+#include "engine/driver/Evaluate.h"
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Registry.h"
+#include "engine/driver/ValueText.h"
+#include "engine/platform/HeadlessPlatform.h"
+#include "engine/prefs/PrefStore.h"
+
+namespace rl::driver {
+
+namespace {
+
+// ---- finding objects and components ---------------------------------------------------
+
+bool alive(const Object& object) {
+    return !object.destroyRequested();
+}
+
+// The object's transform first, then its components in the order they were added.
+std::vector<Component*> componentsOf(GameObject& object) {
+    std::vector<Component*> out{&object.transform()};
+    for (auto& c : object.components())
+        if (alive(*c)) out.push_back(c.get());
+    return out;
+}
+
+bool isA(const Object& object, const TypeInfo& type) {
+    const TypeInfo* have = registry().typeOf(object);
+    return have && have->isA(type);
+}
+
+bool isObjectClass(const TypeInfo& type) {
+    return type.id == typeid(GameObject);
+}
+
+std::vector<Object*> liveOfClass(const Engine& engine, const TypeInfo& type) {
+    std::vector<Object*> out;
+    for (auto& object : engine.objects()) {
+        if (!alive(*object)) continue;
+        if (isObjectClass(type)) {
+            out.push_back(object.get());
+            continue;
+        }
+        for (Component* c : componentsOf(*object))
+            if (isA(*c, type)) out.push_back(c);
+    }
+    return out;
+}
+
+Object* firstInTree(GameObject& object, const TypeInfo& type) {
+    if (isObjectClass(type)) return &object;
+    for (Component* c : componentsOf(object))
+        if (isA(*c, type)) return c;
+    for (Transform* child : object.transform().children()) {
+        if (!alive(child->gameObject())) continue;
+        if (Object* found = firstInTree(child->gameObject(), type)) return found;
+    }
+    return nullptr;
+}
+
+GameObject* findObject(const Engine& engine, const std::string& nameOrPath, std::string& error) {
+    if (GameObject* found = engine.findObject(nameOrPath)) return found;
+    int named = 0;
+    if (nameOrPath.find('/') == std::string::npos)
+        for (auto& o : engine.objects())
+            if (alive(*o) && o->name() == nameOrPath) ++named;
+    error = named > 1 ? std::to_string(named) + " objects are named '" + nameOrPath +
+                            "'; give its slash path from the root"
+                      : "no object '" + nameOrPath + "'";
+    return nullptr;
+}
+
+Object* liveInstance(const Engine& engine, const TypeInfo& type, std::string& error) {
+    if (!type.instanceField.empty()) {
+        if (const FieldInfo* f = type.field(type.instanceField)) {
+            Value v = f->get(nullptr);
+            if (auto* o = v.as<Object*>(); o && *o && alive(**o)) return *o;
+        }
+    }
+    std::vector<Object*> live = liveOfClass(engine, type);
+    if (live.size() == 1) return live.front();
+    if (live.empty())
+        error = "no live " + type.name;
+    else
+        error = std::to_string(live.size()) + " live " + type.name + "; name one as OBJECT/" +
+                type.name;
+    return nullptr;
+}
+
+bool needEngine(const World& world, std::string& error) {
+    if (world.engine) return true;
+    error = "the engine is not running";
+    return false;
+}
+
+// ---- looking a name up on a node ----------------------------------------------------
+
+struct Hit {
+    Object* owner = nullptr;
+    const FieldInfo* field = nullptr;
+};
+
+enum class Found { Yes, No, Ambiguous };
+
+Found lookupOnObject(GameObject& object, const std::string& name, Hit& hit, std::string& error) {
+    if (const TypeInfo* own = registry().typeOf(object))
+        if (const FieldInfo* f = own->field(name)) return hit = {&object, f}, Found::Yes;
+    std::vector<Hit> hits;
+    for (Component* c : componentsOf(object)) {
+        const TypeInfo* type = registry().typeOf(*c);
+        if (!type) continue;
+        if (const FieldInfo* f = type->field(name)) hits.push_back({c, f});
+    }
+    // Every object has a transform, and every component is `enabled`: the transform
+    // answers such a shared name only when nothing else does.
+    if (hits.size() > 1)
+        std::erase_if(hits, [](const Hit& h) { return dynamic_cast<Transform*>(h.owner); });
+    if (hits.size() == 1) return hit = hits.front(), Found::Yes;
+    if (hits.empty()) return Found::No;
+    error =
+        object.path() + " has " + std::to_string(hits.size()) + " components with '" + name + "' (";
+    for (std::size_t k = 0; k < hits.size(); ++k)
+        error += (k ? ", " : "") + registry().typeOf(*hits[k].owner)->name;
+    error += "); name one as " + object.path() + "/Class." + name;
+    return Found::Ambiguous;
+}
+
+Found lookup(Object& node, const std::string& name, Hit& hit, std::string& error) {
+    if (auto* object = dynamic_cast<GameObject*>(&node))
+        return lookupOnObject(*object, name, hit, error);
+    if (const TypeInfo* type = registry().typeOf(node))
+        if (const FieldInfo* f = type->field(name)) return hit = {&node, f}, Found::Yes;
+    if (auto* component = dynamic_cast<Component*>(&node))
+        return lookupOnObject(component->gameObject(), name, hit, error);
+    return Found::No;
+}
+
+std::string describe(const Object& node) {
+    const TypeInfo* type = registry().typeOf(node);
+    std::string name = type ? type->name : "object";
+    if (auto* o = dynamic_cast<const GameObject*>(&node)) return "object " + o->path();
+    if (auto* c = dynamic_cast<const Component*>(&node))
+        return name + " on " + c->gameObject().path();
+    return name;
+}
+
+std::string describe(const Value& v) {
+    if (v.as<bool>()) return "a boolean";
+    if (v.as<int>() || v.as<float>()) return "a number";
+    if (v.as<std::string>()) return "a text";
+    if (v.as<Vec2>()) return "a 2D vector";
+    if (v.as<Vec3>()) return "a 3D vector";
+    if (v.as<Color>()) return "a colour";
+    if (v.as<ValueList>()) return "a list";
+    if (v.as<const Asset*>()) return "an asset";
+    return "nothing";
+}
+
+// The part of a vector or colour a name picks, or -1.
+int partIndex(const Value& v, const std::string& name) {
+    if (v.as<Vec2>() || v.as<Vec3>()) {
+        if (name == "x") return 0;
+        if (name == "y") return 1;
+        if (name == "z" && v.as<Vec3>()) return 2;
+    }
+    if (v.as<Color>()) {
+        static const char* parts[] = {"r", "g", "b", "a"};
+        for (int k = 0; k < 4; ++k)
+            if (name == parts[k]) return k;
+    }
+    return -1;
+}
+
+float partOf(const Value& v, int part) {
+    if (auto* p = v.as<Vec2>()) return part == 0 ? p->x : p->y;
+    if (auto* p = v.as<Vec3>()) return part == 0 ? p->x : part == 1 ? p->y : p->z;
+    const Color& c = *v.as<Color>();
+    return part == 0 ? c.r : part == 1 ? c.g : part == 2 ? c.b : c.a;
+}
+
+void setPart(Value& v, int part, float x) {
+    if (auto* p = std::get_if<Vec2>(&v.data)) (part == 0 ? p->x : p->y) = x;
+    if (auto* p = std::get_if<Vec3>(&v.data)) (part == 0 ? p->x : part == 1 ? p->y : p->z) = x;
+    if (auto* c = std::get_if<Color>(&v.data))
+        (part == 0 ? c->r : part == 1 ? c->g : part == 2 ? c->b : c->a) = x;
+}
+
+// Walks `steps` from `place` on.
+bool walk(const std::vector<PathStep>& steps, std::size_t from, Place& place, std::string& seen,
+          std::string& error) {
+    for (std::size_t k = from; k < steps.size(); ++k) {
+        const PathStep& step = steps[k];
+        if (step.isIndex()) {
+            auto* list = place.value.as<ValueList>();
+            if (!list) {
+                error = seen + " is " + describe(place.value) + ", not a list";
+                return false;
+            }
+            if (step.index >= static_cast<int>(list->size())) {
+                error = seen + " has " + std::to_string(list->size()) + " elements, no [" +
+                        std::to_string(step.index) + "]";
+                return false;
+            }
+            Value element = (*list)[step.index];
+            place.value = std::move(element);
+            if (place.field) place.inner.push_back({step.index, -1});
+            seen += "[" + std::to_string(step.index) + "]";
+            continue;
+        }
+        if (auto* object = place.value.as<Object*>()) {
+            if (!*object) {
+                error = seen + " is empty (null)";
+                return false;
+            }
+            Object& node = **object;
+            // child[i]: the i-th child of an object (or of a component's object).
+            if (step.name == "child" && k + 1 < steps.size() && steps[k + 1].isIndex()) {
+                auto* go = dynamic_cast<GameObject*>(&node);
+                if (!go) go = &static_cast<Component&>(node).gameObject();
+                int index = steps[k + 1].index;
+                if (index >= go->transform().childCount()) {
+                    error = go->path() + " has " + std::to_string(go->transform().childCount()) +
+                            " children, no child[" + std::to_string(index) + "]";
+                    return false;
+                }
+                place =
+                    Place{Value(static_cast<Object*>(&go->transform().child(index)->gameObject()))};
+                seen += ".child[" + std::to_string(index) + "]";
+                ++k;
+                continue;
+            }
+            // The longest dotted name that matches wins (motor.speed before motor).
+            std::size_t last = k;
+            while (last + 1 < steps.size() && !steps[last + 1].isIndex()) ++last;
+            bool matched = false;
+            std::string ambiguous;
+            for (std::size_t end = last + 1; end > k && !matched; --end) {
+                std::string name;
+                for (std::size_t j = k; j < end; ++j) name += (j > k ? "." : "") + steps[j].name;
+                Hit hit;
+                std::string why;
+                Found found = lookup(node, name, hit, why);
+                if (found == Found::Ambiguous && ambiguous.empty()) ambiguous = why;
+                if (found != Found::Yes) continue;
+                place = Place{hit.field->get(hit.owner), hit.owner, hit.field, {}};
+                seen += "." + name;
+                k = end - 1;
+                matched = true;
+            }
+            if (!matched) {
+                error = !ambiguous.empty() ? ambiguous
+                                           : seen + " (" + describe(node) +
+                                                 ") has no field or property '" + step.name + "'";
+                return false;
+            }
+            continue;
+        }
+        if (int part = partIndex(place.value, step.name); part >= 0) {
+            float x = partOf(place.value, part);
+            place.value = Value(x);
+            if (place.field) place.inner.push_back({-1, part});
+            seen += "." + step.name;
+            continue;
+        }
+        if (auto* asset = place.value.as<const Asset*>(); asset && step.name == "name") {
+            if (!*asset) {
+                error = seen + " is empty (null)";
+                return false;
+            }
+            place = Place{Value((*asset)->name())};
+            seen += ".name";
+            continue;
+        }
+        error = seen + " is " + describe(place.value) + ", which has no '" + step.name + "'";
+        return false;
+    }
+    return true;
+}
+
+bool evaluatePath(const Expr& expr, const World& world, Place& out, std::string& error) {
+    if (!needEngine(world, error)) return false;
+    const TypeInfo& type = *expr.type;
+    std::string seen;
+    if (expr.kind == ExprKind::ObjectPath) {
+        GameObject* object = findObject(*world.engine, expr.object, error);
+        if (!object) return false;
+        Object* found = firstInTree(*object, type);
+        if (!found) {
+            error = "no " + type.name + " on " + object->path() + " or below it";
+            return false;
+        }
+        out = Place{Value(found)};
+        seen = expr.object + "/" + type.name;
+        return walk(expr.steps, 0, out, seen, error);
+    }
+    seen = type.name;
+    // A class-wide field needs no instance.
+    if (!expr.steps.empty() && !expr.steps[0].isIndex()) {
+        if (const FieldInfo* f = type.field(expr.steps[0].name); f && f->classWide) {
+            out = Place{f->get(nullptr), nullptr, f, {}};
+            seen += "." + f->name;
+            return walk(expr.steps, 1, out, seen, error);
+        }
+    }
+    Object* instance = liveInstance(*world.engine, type, error);
+    if (!instance) return false;
+    out = Place{Value(instance)};
+    return walk(expr.steps, 0, out, seen, error);
+}
+
+// The clocks sum float frame times in double; rounded to microseconds first, 45 frames
+// of 1/60 s read 0.75 rather than 0.75000006.
+float seconds(double t) {
+    return static_cast<float>(std::round(t * 1e6) / 1e6);
+}
+
+std::string notAvailable(const Expr& expr, const char* what) {
+    return expr.text + ": " + what + " is not available in this build";
+}
+
+}  // namespace
+
+bool evaluate(const Expr& expr, const World& world, Place& out, std::string& error) {
+    out = Place{};
+    const HeadlessServices* platform = world.platform;
+    auto needPlatform = [&]() {
+        if (platform) return true;
+        error = notAvailable(expr, "the headless platform");
+        return false;
+    };
+    switch (expr.kind) {
+        case ExprKind::Path:
+        case ExprKind::ObjectPath:
+            return evaluatePath(expr, world, out, error);
+        case ExprKind::Count:
+            if (!needEngine(world, error)) return false;
+            out.value = Value(static_cast<int>(liveOfClass(*world.engine, *expr.type).size()));
+            return true;
+        case ExprKind::PrefInt:
+        case ExprKind::PrefFloat:
+            if (!world.prefs) {
+                error = notAvailable(expr, "the saved data");
+                return false;
+            }
+            out.value = expr.kind == ExprKind::PrefInt
+                            ? Value(world.prefs->getInt(expr.argument))
+                            : Value(world.prefs->getFloat(expr.argument));
+            return true;
+        case ExprKind::TimeScale:
+        case ExprKind::TimeFixedDelta:
+        case ExprKind::TimeGame:
+        case ExprKind::TimeUnscaled:
+        case ExprKind::TimeFrame: {
+            if (!needEngine(world, error)) return false;
+            const Time& t = world.engine->time();
+            switch (expr.kind) {
+                case ExprKind::TimeScale:
+                    out.value = Value(t.timeScale());
+                    break;
+                case ExprKind::TimeFixedDelta:
+                    out.value = Value(t.fixedDeltaTime());
+                    break;
+                case ExprKind::TimeGame:
+                    out.value = Value(seconds(t.time()));
+                    break;
+                case ExprKind::TimeUnscaled:
+                    out.value = Value(seconds(t.unscaledTime()));
+                    break;
+                default:
+                    out.value = Value(static_cast<int>(t.frameCount()));
+            }
+            return true;
+        }
+        case ExprKind::SceneLoads:
+            if (!needEngine(world, error)) return false;
+            out.value = Value(world.engine->sceneLoads());
+            return true;
+        case ExprKind::LogCount:
+            out.value = Value(static_cast<int>(log::count(expr.argument)));
+            return true;
+        case ExprKind::ErrorLogCount:
+            out.value = Value(static_cast<int>(log::errorCount(expr.argument)));
+            return true;
+        case ExprKind::LogLast:
+            out.value = Value(log::last());
+            return true;
+        case ExprKind::AudioPlays:
+        case ExprKind::AudioCount:
+        case ExprKind::AudioLast:
+            if (!world.audio) {
+                error = notAvailable(expr, "audio (there is no sound module yet)");
+                return false;
+            }
+            out.value = expr.kind == ExprKind::AudioPlays ? Value(world.audio->plays())
+                        : expr.kind == ExprKind::AudioCount
+                            ? Value(world.audio->plays(expr.argument))
+                            : world.audio->last();
+            return true;
+        case ExprKind::HapticsCount:
+            if (!needPlatform()) return false;
+            out.value = Value(platform->haptics->count(*hapticKindFromName(expr.argument)));
+            return true;
+        case ExprKind::AdsBanner:
+            if (!needPlatform()) return false;
+            out.value = Value(std::string(bannerStateName(platform->ads->banner())));
+            return true;
+        case ExprKind::AdsInterstitial:
+            if (!needPlatform()) return false;
+            out.value = Value(std::string(fullScreenStateName(platform->ads->interstitial())));
+            return true;
+        case ExprKind::AdsRewarded:
+            if (!needPlatform()) return false;
+            out.value = Value(std::string(fullScreenStateName(platform->ads->rewarded())));
+            return true;
+        case ExprKind::ConsentShown:
+            if (!needPlatform()) return false;
+            out.value = Value(platform->consent->formsShown());
+            return true;
+        case ExprKind::UrlLast:
+            if (!needPlatform()) return false;
+            out.value = Value(platform->urls->lastUrl());
+            return true;
+        case ExprKind::AppQuit:
+            if (!needPlatform()) return false;
+            out.value = Value(platform->app->quitRequested());
+            return true;
+    }
+    error = expr.text + ": unknown expression";
+    return false;
+}
+
+// ---- writing --------------------------------------------------------------------------
+
+bool literalFor(const Literal& literal, const FieldType& type, const World& world, Value& out,
+                std::string& error) {
+    const Value& v = literal.value;
+    auto wrong = [&]() {
+        error = "wants " + std::string(kindName(type.kind)) + ", got '" + literal.text + "'";
+        return false;
+    };
+    switch (type.kind) {
+        case Kind::Bool:
+            if (!v.as<bool>()) return wrong();
+            out = v;
+            return true;
+        case Kind::Int: {
+            int i = 0;
+            if (!v.toInt(i)) return wrong();
+            out = Value(i);
+            return true;
+        }
+        case Kind::Float: {
+            float f = 0;
+            if (!v.toFloat(f)) return wrong();
+            out = Value(f);
+            return true;
+        }
+        case Kind::String:
+            out = v.as<std::string>() ? v : Value(literal.text);
+            return true;
+        case Kind::Vec2:
+        case Kind::Vec3:
+        case Kind::Color: {
+            Value list = v;
+            if (auto* s = v.as<std::string>()) {
+                Token token{*s, *s, false, 0};
+                Literal inner;
+                std::string ignored;
+                if (parseLiteral(token, false, inner, ignored)) list = inner.value;
+            }
+            auto* items = list.as<ValueList>();
+            std::vector<float> parts;
+            if (items)
+                for (const Value& e : *items) {
+                    float f = 0;
+                    if (!e.toFloat(f)) return wrong();
+                    parts.push_back(f);
+                }
+            std::size_t n = parts.size();
+            if (type.kind == Kind::Vec2 && n == 2)
+                return out = Value(Vec2{parts[0], parts[1]}), true;
+            if (type.kind == Kind::Vec3 && (n == 2 || n == 3))
+                return out = Value(Vec3{parts[0], parts[1], n == 3 ? parts[2] : 0}), true;
+            if (type.kind == Kind::Color && (n == 3 || n == 4))
+                return out = Value(Color{parts[0], parts[1], parts[2], n == 4 ? parts[3] : 1}),
+                       true;
+            return wrong();
+        }
+        case Kind::ObjectRef: {
+            if (v.empty()) return out = Value(static_cast<Object*>(nullptr)), true;
+            auto* path = v.as<std::string>();
+            if (!path || !needEngine(world, error)) return path ? false : wrong();
+            GameObject* object = findObject(*world.engine, *path, error);
+            if (!object) return false;
+            out = Value(static_cast<Object*>(object));
+            return true;
+        }
+        case Kind::AssetRef: {
+            if (v.empty()) return out = Value(static_cast<const Asset*>(nullptr)), true;
+            auto* name = v.as<std::string>();
+            if (!name) return wrong();
+            const Asset* asset = world.findAsset ? world.findAsset(*name) : nullptr;
+            if (!asset) {
+                error = "no asset '" + *name + "'";
+                return false;
+            }
+            out = Value(asset);
+            return true;
+        }
+        case Kind::List: {
+            auto* items = v.as<ValueList>();
+            if (!items) return wrong();
+            FieldType element{type.element, type.target};
+            ValueList converted;
+            for (const Value& e : *items) {
+                Literal item;
+                item.value = e;
+                item.text = e.as<std::string>() ? *e.as<std::string>() : toJson(e);
+                Value c;
+                if (!literalFor(item, element, world, c, error)) return false;
+                converted.push_back(std::move(c));
+            }
+            out = Value(std::move(converted));
+            return true;
+        }
+        case Kind::Call:
+        case Kind::None:
+            break;
+    }
+    error = std::string("cannot write ") + kindName(type.kind);
+    return false;
+}
+
+bool assign(const Expr& expr, const Literal& value, const World& world, std::string& error) {
+    Place place;
+    if (!evaluate(expr, world, place, error)) return false;
+    if (!place.field) {
+        error = expr.text + " is not a field or property";
+        return false;
+    }
+    if (!place.field->writable) {
+        error = expr.text + ": '" + place.field->name + "' is read-only";
+        return false;
+    }
+    // The type of the spot being written, inside the field's value.
+    FieldType spot = place.field->type;
+    for (const Place::Inner& step : place.inner)
+        spot = step.index >= 0 ? FieldType{spot.element, spot.target} : FieldType{Kind::Float};
+    Value written;
+    if (!literalFor(value, spot, world, written, error)) {
+        error = expr.text + " " + error;
+        return false;
+    }
+    if (!place.inner.empty()) {
+        Value whole = place.field->get(place.owner);
+        // Descend to the spot, keeping the way back.
+        std::vector<Value*> way{&whole};
+        for (std::size_t k = 0; k + 1 < place.inner.size(); ++k) {
+            auto* list = std::get_if<ValueList>(&way.back()->data);
+            way.push_back(&(*list)[place.inner[k].index]);
+        }
+        const Place::Inner& lastStep = place.inner.back();
+        if (lastStep.index >= 0) {
+            (*std::get_if<ValueList>(&way.back()->data))[lastStep.index] = written;
+        } else {
+            float x = 0;
+            written.toFloat(x);
+            setPart(*way.back(), lastStep.part, x);
+        }
+        written = std::move(whole);
+    }
+    if (!place.field->set(place.owner, written)) {
+        error = expr.text + ": '" + place.field->name + "' refused " + toJson(written);
+        return false;
+    }
+    return true;
+}
+
+bool findOperation(const Expr& expr, const World& world, Object*& target,
+                   const OperationInfo*& operation, std::string& error) {
+    target = nullptr;
+    operation = nullptr;
+    if ((expr.kind != ExprKind::Path && expr.kind != ExprKind::ObjectPath) || expr.steps.empty() ||
+        expr.steps.back().isIndex()) {
+        error = "call wants Class.Operation, got '" + expr.text + "'";
+        return false;
+    }
+    Expr head = expr;
+    head.steps.pop_back();
+    Place place;
+    if (!evaluate(head, world, place, error)) return false;
+    auto* object = place.value.as<Object*>();
+    if (!object || !*object) {
+        error = expr.text + ": the target is " + (object ? "empty (null)" : describe(place.value));
+        return false;
+    }
+    const std::string& name = expr.steps.back().name;
+    if (const TypeInfo* type = registry().typeOf(**object)) {
+        if ((operation = type->operation(name))) {
+            target = *object;
+            return true;
+        }
+    }
+    // Like properties: an object (or a component's object) whose one component has the
+    // operation answers with it.
+    auto* owner = dynamic_cast<GameObject*>(*object);
+    if (!owner) owner = &static_cast<Component&>(**object).gameObject();
+    std::vector<Component*> having;
+    for (Component* c : componentsOf(*owner)) {
+        const TypeInfo* type = registry().typeOf(*c);
+        if (type && type->operation(name)) having.push_back(c);
+    }
+    if (having.size() == 1) {
+        target = having.front();
+        operation = registry().typeOf(*target)->operation(name);
+        return true;
+    }
+    error = expr.text + ": " + describe(**object) +
+            (having.empty() ? " has no operation '" + name + "'"
+                            : " has " + std::to_string(having.size()) +
+                                  " components with the operation '" + name + "'");
+    return false;
+}
+
+}  // namespace rl::driver

@@ -1,0 +1,134 @@
+// Script parsing: every command's form, and bad lines named by their line number.
+#include <gtest/gtest.h>
+
+#include "engine/driver/Script.h"
+#include "tests/engine/driver/Gauge.h"
+
+namespace rl::driver {
+namespace {
+
+TEST(Script, ParsesEveryCommand) {
+    test::registerGauges();
+    const std::pair<const char*, CommandKind> cases[] = {
+        {"fps 30", CommandKind::Fps},
+        {"seed 7", CommandKind::Seed},
+        {"screen 1080 1920", CommandKind::Screen},
+        {"pref int coin 50", CommandKind::PrefInt},
+        {"pref float Vibrate 1.5", CommandKind::PrefFloat},
+        {"net off", CommandKind::Net},
+        {"cloud fail", CommandKind::Cloud},
+        {R"(doc {"Ads": true, "IsGoogleAds": "TRUE", "IsHollow": 1})", CommandKind::DocJson},
+        {"doc missing", CommandKind::DocMissing},
+        {"doc fail \"server down\"", CommandKind::DocFail},
+        {"ads fill off", CommandKind::AdsFill},
+        {"consent required", CommandKind::Consent},
+        {"consent form on", CommandKind::ConsentForm},
+        {"consent fail timeout", CommandKind::ConsentFail},
+        {"start", CommandKind::Start},
+        {"frames 10", CommandKind::Frames},
+        {"run 1.5", CommandKind::Run},
+        {"until time.game >= 2 within 5", CommandKind::Until},
+        {"tap Canvas/Play", CommandKind::Tap},
+        {"press \"Canvas/Right Button\"", CommandKind::Press},
+        {"release Canvas/Play", CommandKind::Release},
+        {"pointer down 540 960", CommandKind::PointerDown},
+        {"pointer move 600.5 960", CommandKind::PointerMove},
+        {"pointer up", CommandKind::PointerUp},
+        {"key down Left", CommandKind::KeyDown},
+        {"key up Escape", CommandKind::KeyUp},
+        {"call Gauge.Add 2", CommandKind::Call},
+        {"set Car/Transform.position.x 3", CommandKind::Set},
+        {"ad close", CommandKind::AdClose},
+        {"ad reward", CommandKind::AdReward},
+        {"push token", CommandKind::PushToken},
+        {"push message 1234", CommandKind::PushMessage},
+        {"print time.frame scene.loads", CommandKind::Print},
+        {"expect ads.banner == none", CommandKind::Expect},
+        {"screenshot out.png", CommandKind::Screenshot},
+        {"quit", CommandKind::Quit},
+    };
+    for (auto [line, kind] : cases) {
+        SCOPED_TRACE(line);
+        Script script;
+        ScriptError error;
+        ASSERT_TRUE(parseScript(line, script, error)) << error.message;
+        ASSERT_EQ(script.commands.size(), 1u);
+        EXPECT_EQ(script.commands[0].kind, kind);
+        EXPECT_EQ(script.commands[0].line, 1);
+    }
+}
+
+TEST(Script, KeepsArgumentsAsWritten) {
+    test::registerGauges();
+    Script script;
+    ScriptError error;
+    ASSERT_TRUE(
+        parseScript("# header\n\n"
+                    "doc {\"Ads\": true}   # the switches\n"
+                    "until \"Main Camera/Transform.position.x\" ~= 4±0.5\n"
+                    "print log.count(\"a b\") time.game\n"
+                    "pref int \"two words\" -3\n",
+                    script, error))
+        << error.message;
+    ASSERT_EQ(script.commands.size(), 4u);
+    EXPECT_EQ(script.commands[0].line, 3);
+    EXPECT_EQ(script.commands[0].text, "{\"Ads\": true}");
+    const Command& until = script.commands[1];
+    EXPECT_EQ(until.number, 30);  // default within
+    EXPECT_EQ(until.condition->expr.object, "Main Camera");
+    EXPECT_EQ(until.condition->value.tolerance, 0.5f);
+    EXPECT_EQ(script.commands[2].exprs.size(), 2u);
+    EXPECT_EQ(script.commands[2].exprs[0].text, "log.count(\"a b\")");
+    EXPECT_EQ(script.commands[3].text, "two words");
+    EXPECT_EQ(script.commands[3].number, -3);
+}
+
+TEST(Script, NamesTheBadLine) {
+    test::registerGauges();
+    const std::tuple<const char*, int, const char*> cases[] = {
+        {"start\njump 3\n", 2, "unknown command 'jump'"},
+        {"fps\n", 1, "usage: fps N"},
+        {"fps 0\n", 1, "at least 1"},
+        {"frames 2.5\n", 1, "whole number"},
+        {"run -1\n", 1, "zero or more"},
+        {"seed x\n", 1, "wants a number"},
+        {"start\nseed 3\n", 2, "seed must come before start"},
+        {"start\nscreen 10 10\n", 2, "screen must come before start"},
+        {"start\nstart\n", 2, "start is given twice"},
+        {"pref bool x 1\n", 1, "usage: pref"},
+        {"pref int coin 1.5\n", 1, "whole number"},
+        {"net maybe\n", 1, "usage: net on|off"},
+        {"doc {broken\n", 1, "JSON object"},
+        {"doc [1]\n", 1, "JSON object"},
+        {"doc fail two words\n", 1, "quote a text"},
+        {"consent maybe\n", 1, "notrequired"},
+        {"ads fill\n", 1, "usage: ads fill on|off"},
+        {"until time.game >= 2 within\n", 1, "usage: until"},
+        {"until time.game >= 2 after 3\n", 1, "usage: until"},
+        {"until time.game =< 2\n", 1, "is not one of"},
+        {"expect time.game ~= 2\n", 1, "VALUE±TOL"},
+        {"expect NoSuch.x == 1\n", 1, "unknown class 'NoSuch'"},
+        {"expect time.game == 1 2\n", 1, "usage: expect"},
+        {"key down Space\n", 1, "Left, Right or Escape"},
+        {"pointer down 1\n", 1, "usage: pointer"},
+        {"call Transform.Fly\n", 1, "no operation 'Fly'"},
+        {"call time.game\n", 1, "usage: call"},
+        {"set time.game 1\n", 1, "field or property path"},
+        {"print\n", 1, "usage: print"},
+        {"print \"unclosed\n", 1, "unclosed double quote"},
+        {"ad open\n", 1, "usage: ad close|reward"},
+        {"push message\n", 1, "usage: push"},
+        {"quit now\n", 1, "usage: quit"},
+    };
+    for (auto [text, line, message] : cases) {
+        SCOPED_TRACE(text);
+        Script script;
+        ScriptError error;
+        EXPECT_FALSE(parseScript(text, script, error));
+        EXPECT_EQ(error.line, line);
+        EXPECT_NE(error.message.find(message), std::string::npos) << error.message;
+    }
+}
+
+}  // namespace
+}  // namespace rl::driver
