@@ -1,0 +1,50 @@
+#pragma once
+// A camera rig: moves its object smoothly after a follow target (plus an offset) in
+// LateUpdate, in game time. Of the live rigs that drive one camera, the one with the
+// highest priority places it (the latest shown wins a tie), so showing a second rig
+// cuts the view to it and hiding it cuts back.
+#include <cstdint>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+
+namespace rl {
+
+class Camera;
+
+class CameraRig final : public Behaviour {
+  public:
+    // What the rig follows; empty: the rig stands still.
+    Ref<Transform> follow;
+    // What the rig looks at. A side view never turns, so the rig only keeps it for the
+    // code that sets it and for the driver.
+    Ref<Transform> lookAt;
+    // Added to the follow target's position, world units (z unused).
+    Vec2 offset;
+    // Higher wins the camera.
+    int priority = 10;
+    // The camera this rig drives; empty: the camera on the rig's own object, else the
+    // main camera.
+    Ref<Camera> camera;
+
+    // Seconds to close about 63% of the gap on each axis; 0 follows rigidly.
+    Vec2 damping() const { return damping_; }
+    void setDamping(Vec2 seconds);
+
+    Camera* targetCamera() const;
+    // When the rig last came live (orders rigs of equal priority).
+    std::uint64_t liveSince() const { return liveSince_; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void LateUpdate() override;
+
+  private:
+    friend class RenderSystem;
+    Vec2 damping_{0.2f, 0.2f};
+    std::uint64_t liveSince_ = 0;
+    bool warned_ = false;
+};
+
+}  // namespace rl

@@ -1,0 +1,153 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraRig.h"
+#include "engine/render/Drawable.h"
+#include "engine/render/ParticleSystem.h"
+
+namespace rl {
+
+template <class T>
+void RenderSystem::List<T>::set(T* item, bool live) {
+    auto it = std::find(items.begin(), items.end(), item);
+    if (live) {
+        if (it == items.end()) items.push_back(item);
+    } else if (it != items.end()) {
+        *it = nullptr;  // lists may be walked while an item leaves
+        holes = true;
+    }
+}
+
+template <class T>
+void RenderSystem::List<T>::compact() {
+    if (!holes) return;
+    std::erase(items, nullptr);
+    holes = false;
+}
+
+RenderSystem::RenderSystem(Engine& engine, Renderer* renderer)
+    : engine_(engine), renderer_(renderer) {
+    engine_.provide<RenderSystem>(this);
+    engine_.addSystem(this);
+}
+
+RenderSystem::~RenderSystem() {
+    engine_.removeSystem(this);
+    engine_.provide<RenderSystem>(nullptr);
+}
+
+void RenderSystem::setScreenSize(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        log::error("screen size: must be positive, got " + std::to_string(width) + " x " +
+                   std::to_string(height));
+        return;
+    }
+    screenWidth_ = width;
+    screenHeight_ = height;
+    for (Camera* c : cameras_.items)
+        if (c) c->setPixelSize(width, height);
+}
+
+void RenderSystem::track(Drawable& drawable, bool live) {
+    drawables_.set(&drawable, live);
+    if (auto* particles = dynamic_cast<ParticleSystem*>(&drawable)) particles_.set(particles, live);
+}
+
+void RenderSystem::track(Camera& camera, bool live) {
+    if (live) camera.setPixelSize(screenWidth_, screenHeight_);
+    cameras_.set(&camera, live);
+}
+
+void RenderSystem::track(CameraRig& rig, bool live) {
+    bool known = std::find(rigs_.items.begin(), rigs_.items.end(), &rig) != rigs_.items.end();
+    if (live && !known) rig.liveSince_ = ++rigSequence_;
+    rigs_.set(&rig, live);
+}
+
+void RenderSystem::track(Animator& animator, bool live) {
+    animators_.set(&animator, live);
+}
+
+Camera* RenderSystem::mainCamera() const {
+    Camera* best = nullptr;
+    for (Camera* c : cameras_.items)
+        if (c && c->isMainCandidate() && (!best || c->depth() > best->depth())) best = c;
+    return best;
+}
+
+CameraRig* RenderSystem::activeRig(const Camera& camera) const {
+    CameraRig* best = nullptr;
+    for (CameraRig* r : rigs_.items) {
+        if (!r || r->targetCamera() != &camera) continue;
+        if (!best || r->priority > best->priority ||
+            (r->priority == best->priority && r->liveSince() > best->liveSince()))
+            best = r;
+    }
+    return best;
+}
+
+void RenderSystem::onTimers(float dt) {
+    particles_.compact();
+    for (std::size_t i = 0; i < particles_.items.size(); ++i)
+        if (ParticleSystem* p = particles_.items[i]) p->simulate(dt);
+    animators_.compact();
+    for (std::size_t i = 0; i < animators_.items.size(); ++i)
+        if (Animator* a = animators_.items[i]) a->advance(dt);
+}
+
+void RenderSystem::onFrameEnd() {
+    rigs_.compact();
+    cameras_.compact();
+    for (Camera* camera : cameras_.items) {
+        CameraRig* rig = activeRig(*camera);
+        // A rig on the camera's own object has moved it already.
+        if (!rig || &rig->gameObject() == &camera->gameObject()) continue;
+        Vec3 at = rig->transform().position();
+        Transform& t = camera->transform();
+        t.setPosition({at.x, at.y, t.position().z});
+    }
+}
+
+View RenderSystem::view(int width, int height) const {
+    View v;
+    v.width = width;
+    v.height = height;
+    float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+    if (Camera* camera = mainCamera()) {
+        v.center = camera->transform().position().xy();
+        v.halfExtents = {camera->orthographicSize() * aspect, camera->orthographicSize()};
+        v.background = camera->backgroundColor();
+    } else {
+        v.halfExtents = {v.halfExtents.y * aspect, v.halfExtents.y};
+    }
+    return v;
+}
+
+const std::vector<DrawItem>& RenderSystem::collect() {
+    drawList_.clear();
+    drawables_.compact();
+    for (Drawable* d : drawables_.items) d->appendDrawItem(drawList_);
+    for (std::size_t i = 0; i < drawList_.size(); ++i)
+        drawList_[i].sequence = static_cast<std::uint32_t>(i);
+    std::sort(drawList_.begin(), drawList_.end(), drawsBefore);
+    return drawList_;
+}
+
+void RenderSystem::renderTo(Renderer& renderer, int width, int height) {
+    View v = view(width, height);
+    collect();
+    renderer.beginFrame(v);
+    renderer.draw(drawList_);
+    renderer.present();
+}
+
+void RenderSystem::onRender() {
+    if (renderer_) renderTo(*renderer_, screenWidth_, screenHeight_);
+}
+
+}  // namespace rl

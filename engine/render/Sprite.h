@@ -1,0 +1,88 @@
+#pragma once
+// A sprite: a named picture with a size in world units, a pivot and the recipe it is
+// drawn from. Art code turns recipes into textures; until then renderers draw the
+// recipe's shape flat in its fill colour.
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Asset.h"
+#include "engine/core/Math.h"
+
+namespace rl {
+
+// An axis-aligned box: centre and half-extents.
+struct Bounds {
+    Vec2 center;
+    Vec2 extents;
+    Vec2 min() const { return center - extents; }
+    Vec2 max() const { return center + extents; }
+    Vec2 size() const { return extents * 2.0f; }
+};
+
+enum class SpriteShapeKind { Box, Circle, Polygon, RoundedBox };
+
+struct SpriteGradient {
+    Color from;            // colour at the bottom (vertical) or left (horizontal) edge
+    Color to;              // colour at the top or right edge
+    bool vertical = true;  // false: left to right
+};
+
+struct SpriteDef {
+    SpriteShapeKind shape = SpriteShapeKind::Box;
+    Vec2 size{1, 1};               // world units; taken from `points` for a polygon
+    float pixelsPerUnit = 100;     // texture pixels per world unit
+    Vec2 pivot{0.5f, 0.5f};        // the object's origin, as a fraction of size from bottom-left
+    Color fill;                    // fill colour
+    std::optional<Color> outline;  // outline colour, none by default
+    float outlineWidth = 0.05f;    // world units
+    float cornerRadius = 0.1f;     // world units, rounded box only
+    std::vector<Vec2> points;      // polygon corners in world units around the pivot
+    std::optional<SpriteGradient> gradient;  // replaces the flat fill when set
+    nlohmann::json recipe;                   // the whole description, for the art code
+};
+
+class Sprite final : public Asset {
+  public:
+    // The definition is assumed valid (see makeSprite for checked input).
+    Sprite(std::string name, SpriteDef def);
+
+    const SpriteDef& def() const { return def_; }
+    SpriteShapeKind shape() const { return def_.shape; }
+    Vec2 size() const { return def_.size; }
+    float pixelsPerUnit() const { return def_.pixelsPerUnit; }
+    Vec2 pivot() const { return def_.pivot; }
+    Color fill() const { return def_.fill; }
+    const nlohmann::json& recipe() const { return def_.recipe; }
+
+    // The sprite's box in its own units around the pivot (not scaled by any object).
+    Bounds bounds() const;
+    // The shape's outline in the sprite's own units around the pivot, counter-clockwise,
+    // and the triangles (index triples into the outline) that fill it.
+    const std::vector<Vec2>& outline() const { return outline_; }
+    const std::vector<std::array<int, 3>>& triangles() const { return triangles_; }
+    // The fill colour at a point of the outline (the gradient, or the flat fill).
+    Color colorAt(Vec2 local) const;
+
+  private:
+    SpriteDef def_;
+    std::vector<Vec2> outline_;
+    std::vector<std::array<int, 3>> triangles_;
+};
+
+// The "sprite" asset kind: reads a description such as
+// {"kind": "sprite", "shape": "box", "size": [2, 0.6], "color": [0.9, 0.2, 0.2, 1]}.
+// On bad input returns nullptr and sets `error` to what was wanted.
+std::unique_ptr<Sprite> makeSprite(const std::string& name, const nlohmann::json& description,
+                                   std::string& error);
+
+// Colours in descriptions: [r, g, b] or [r, g, b, a], each 0..1.
+bool readColor(const nlohmann::json& value, Color& out);
+// [x, y] with finite numbers.
+bool readVec2(const nlohmann::json& value, Vec2& out);
+
+}  // namespace rl
