@@ -1,0 +1,87 @@
+#include "app/AppSettings.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/platform/ConsentService.h"
+#include "engine/scene/JsonDocument.h"
+
+namespace rl::app {
+
+const SettingKey kSettingKeys[] = {
+    {"platform", "the platform the game believes it runs on: \"android\" or \"desktop\""},
+    {"privacy_url", "the privacy-policy page opened from the home screen"},
+    {"probe_url", "the public web page the connectivity probe fetches"},
+    {"documents_url", "the cloud document store the remote switches are read from"},
+    {"ad_app_id", "the ad network's application id"},
+    {"ad_banner_id", "the ad unit of the top banner"},
+    {"ad_interstitial_id", "the ad unit of the interstitial"},
+    {"ad_rewarded_id", "the ad unit of the rewarded ad"},
+    {"consent_status",
+     "what the consent service reports at start: unknown, notrequired, "
+     "required or obtained"},
+};
+const std::size_t kSettingKeyCount = std::size(kSettingKeys);
+
+namespace {
+
+bool known(std::string_view key) {
+    for (const SettingKey& k : kSettingKeys)
+        if (key == k.name) return true;
+    return false;
+}
+
+// The values a key may take, when it is not free text.
+bool inRange(std::string_view key, const std::string& value, std::string& wanted) {
+    if (key == "platform" && value != "android" && value != "desktop") {
+        wanted = "wants \"android\" or \"desktop\", got \"" + value + "\"";
+        return false;
+    }
+    if (key == "consent_status" && !consentStatusFromName(value)) {
+        wanted = "wants unknown, notrequired, required or obtained, got \"" + value + "\"";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool loadSettings(const std::string& path, Settings& out, std::string& error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = path + ": cannot read the settings file";
+        return false;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+
+    scene::JsonDocument doc;
+    SceneError parseError;
+    if (!scene::parseJson(text.str(), path, doc, parseError)) {
+        error = parseError.what();
+        return false;
+    }
+    auto fail = [&](const std::string& key, const std::string& message) {
+        SceneError e{path, doc.lineOf(scene::childPointer("", key)), key, message};
+        error = e.what();
+        return false;
+    };
+    if (!doc.root.is_object()) {
+        error = SceneError{path, 1, "", "the settings file wants one JSON object"}.what();
+        return false;
+    }
+    for (const auto& [key, value] : doc.root.items()) {
+        if (!value.is_string()) return fail(key, "wants a text");
+        std::string wanted;
+        if (!inRange(key, value.get<std::string>(), wanted)) return fail(key, wanted);
+        if (!known(key))
+            log::info("settings " + path + ":" +
+                      std::to_string(doc.lineOf(scene::childPointer("", key))) + ": unknown key '" +
+                      key + "' (kept, but nothing reads it)");
+        out.set(key, value.get<std::string>());
+    }
+    return true;
+}
+
+}  // namespace rl::app

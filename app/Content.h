@@ -1,0 +1,20 @@
+#pragma once
+// Where the app finds its content, and which files it starts from.
+#include <string>
+#include <string_view>
+
+namespace rl::app {
+
+// The scene at build index 0. The demo scene stands in until the game scene exists;
+// switch this to "game.scene.json" then.
+inline constexpr const char* kGameScene = "demo/demo.scene.json";
+// What runs when no script is given (there is no window yet): a few seconds of the demo.
+inline constexpr const char* kDemoScript = "demo/demo.script";
+inline constexpr const char* kDefaultSettings = "settings.json";
+
+// A path inside the content folder.
+inline std::string contentPath(std::string_view relative) {
+    return std::string(RL_CONTENT_DIR) + "/" + std::string(relative);
+}
+
+}  // namespace rl::app

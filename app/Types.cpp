@@ -1,0 +1,21 @@
+#include "app/Types.h"
+
+#include "app/demo/DemoDirector.h"
+#include "engine/core/CoreTypes.h"
+#include "engine/core/Registry.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/ui/UITypes.h"
+
+namespace rl::app {
+
+void registerAllTypes() {
+    TypeRegistry& r = registry();
+    registerCoreTypes(r);
+    registerPhysicsTypes(r);
+    registerRenderTypes(r);
+    registerUITypes(r);
+    demo::registerDemoTypes(r);
+}
+
+}  // namespace rl::app
