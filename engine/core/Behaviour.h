@@ -56,6 +56,7 @@ class Behaviour : public Component {
 
     void onActiveChanged(bool active) final;
     void onDestroy() final;
+    Behaviour* asBehaviour() final { return this; }
 
     std::uint8_t skip_ = 0;  // lifecycle functions the class does not override
     bool awoken_ = false;

@@ -5,6 +5,7 @@
 
 namespace rl {
 
+class Behaviour;
 class GameObject;
 class Transform;
 class Engine;
@@ -31,6 +32,9 @@ class Component : public Object {
   private:
     friend class GameObject;
     friend class Engine;
+    // The engine tells behaviours from engine components on every build and destroy;
+    // a virtual call is much cheaper than dynamic_cast.
+    virtual Behaviour* asBehaviour() { return nullptr; }
     void refreshActive();
 
     GameObject* gameObject_ = nullptr;

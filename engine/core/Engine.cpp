@@ -79,16 +79,19 @@ Engine::BuildScope::~BuildScope() {
     for (GameObject* object : batch) object->built_ = true;
     for (GameObject* object : batch) {
         for (auto& c : object->components_) {
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()))
+            if (Behaviour* b = c->asBehaviour())
                 behaviours.push_back(b);
             else
                 c->refreshActive();
         }
     }
-    // Behaviours of one batch wake in execution order, then creation order.
-    std::stable_sort(behaviours.begin(), behaviours.end(), [](Behaviour* a, Behaviour* b) {
+    // Behaviours of one batch wake in execution order, then creation order. A batch is
+    // usually in order already, and the check is far cheaper than the stable sort.
+    auto byOrder = [](Behaviour* a, Behaviour* b) {
         return a->executionOrder() < b->executionOrder();
-    });
+    };
+    if (!std::is_sorted(behaviours.begin(), behaviours.end(), byOrder))
+        std::stable_sort(behaviours.begin(), behaviours.end(), byOrder);
     for (Behaviour* b : behaviours) b->refreshActive();
 }
 
@@ -151,6 +154,8 @@ GameObject* Engine::instantiate(const Template& source, Transform* parent) {
 }
 
 GameObject* Engine::instantiate(const Template& source, Vec3 position, Transform* parent) {
+    // Placed before it wakes, so Awake and new bodies see the position asked for.
+    BuildScope scope(*this);
     GameObject* object = source.instantiate(*this, parent);
     if (object) object->transform().setPosition(position);
     return object;
@@ -467,7 +472,7 @@ void Engine::destroyPending() {
         auto retire = [](Component& c) {
             c.refreshActive();  // destroyRequested: reads as inactive now
             c.onDestroy();
-            if (auto* b = dynamic_cast<Behaviour*>(&c)) b->dead_ = true;
+            if (Behaviour* b = c.asBehaviour()) b->dead_ = true;
         };
         for (Component* c : doomedComponents) {
             c->destroyRequested_ = true;

@@ -197,9 +197,9 @@ void GameObject::refreshActiveInHierarchy() {
     activeInHierarchy_ = activeSelf_ && (!parent || parent->activeInHierarchy_);
     // Engine components first, so bodies and renderers exist when behaviours wake.
     for (auto& c : components_)
-        if (!dynamic_cast<Behaviour*>(c.get())) c->refreshActive();
+        if (!c->asBehaviour()) c->refreshActive();
     for (auto& c : components_)
-        if (dynamic_cast<Behaviour*>(c.get())) c->refreshActive();
+        if (c->asBehaviour()) c->refreshActive();
     for (Transform* child : transform_.children()) child->gameObject().refreshActiveInHierarchy();
 }
 
@@ -207,7 +207,7 @@ void GameObject::attach(std::unique_ptr<Component> component) {
     component->gameObject_ = this;
     Component* raw = component.get();
     components_.push_back(std::move(component));
-    if (auto* behaviour = dynamic_cast<Behaviour*>(raw)) engine_->registerBehaviour(*behaviour);
+    if (Behaviour* behaviour = raw->asBehaviour()) engine_->registerBehaviour(*behaviour);
     raw->refreshActive();
 }
 

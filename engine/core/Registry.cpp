@@ -64,6 +64,7 @@ TypeInfo& TypeRegistry::entry(std::type_index id, std::string name) {
     byId_.emplace(id, std::move(info));
     byName_[std::move(name)] = raw;
     ordered_.push_back(raw);
+    byNameAddress_.clear();  // it may remember this class as unknown
     return *raw;
 }
 
@@ -73,8 +74,15 @@ const TypeInfo* TypeRegistry::find(std::string_view name) const {
 }
 
 const TypeInfo* TypeRegistry::find(std::type_index id) const {
+    // Hashing a type_index hashes the whole mangled name, and every new behaviour asks
+    // for its class; remember the answers by the name's address, which costs nothing
+    // to hash (one type may have several addresses, each maps to the same entry).
+    auto known = byNameAddress_.find(id.name());
+    if (known != byNameAddress_.end()) return known->second;
     auto it = byId_.find(id);
-    return it == byId_.end() ? nullptr : it->second.get();
+    const TypeInfo* found = it == byId_.end() ? nullptr : it->second.get();
+    byNameAddress_.emplace(id.name(), found);
+    return found;
 }
 
 const TypeInfo* TypeRegistry::typeOf(const Object& object) const {

@@ -363,6 +363,8 @@ class TypeRegistry {
     std::unordered_map<std::type_index, std::unique_ptr<TypeInfo>> byId_;
     std::unordered_map<std::string, TypeInfo*> byName_;
     std::vector<const TypeInfo*> ordered_;
+    // find(type_index) answers by the address of the type's name (main thread only).
+    mutable std::unordered_map<const char*, const TypeInfo*> byNameAddress_;
 };
 
 // The one registry of the process.
