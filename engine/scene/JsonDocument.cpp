@@ -1,0 +1,204 @@
+#include "engine/scene/JsonDocument.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
+#include <vector>
+
+namespace rl::scene {
+namespace {
+
+using json = nlohmann::json;
+
+// A char iterator that reports how far the parser has read, so each SAX event can be
+// placed at the byte it was read from.
+class CountingIterator {
+  public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+
+    CountingIterator(const char* at, const char** furthest) : at_(at), furthest_(furthest) {}
+    reference operator*() const { return *at_; }
+    CountingIterator& operator++() {
+        *furthest_ = ++at_;
+        return *this;
+    }
+    CountingIterator operator++(int) {
+        CountingIterator before = *this;
+        ++*this;
+        return before;
+    }
+    friend bool operator==(const CountingIterator& a, const CountingIterator& b) {
+        return a.at_ == b.at_;
+    }
+
+  private:
+    const char* at_;
+    const char** furthest_;
+};
+
+// Builds the DOM like nlohmann's own DOM parser and records the line of each member
+// and element by JSON pointer.
+class LineRecordingBuilder {
+  public:
+    LineRecordingBuilder(std::string_view text, JsonDocument& doc, SceneError& error)
+        : text_(text), doc_(doc), error_(error), furthest_(text.data()) {
+        lineStarts_.push_back(0);
+        for (std::size_t i = 0; i < text.size(); ++i)
+            if (text[i] == '\n') lineStarts_.push_back(i + 1);
+    }
+    const char** furthest() { return &furthest_; }
+
+    bool null() { return add(json(nullptr)); }
+    bool boolean(bool v) { return add(json(v)); }
+    bool number_integer(json::number_integer_t v) { return add(json(v)); }
+    bool number_unsigned(json::number_unsigned_t v) { return add(json(v)); }
+    bool number_float(json::number_float_t v, const std::string&) { return add(json(v)); }
+    bool string(std::string& v) { return add(json(std::move(v))); }
+    bool binary(json::binary_t& v) { return add(json(std::move(v))); }
+    bool start_object(std::size_t) { return open(json::object()); }
+    bool start_array(std::size_t) { return open(json::array()); }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+
+    bool key(std::string& name) {
+        Frame& frame = stack_.back();
+        int line = currentLine();
+        if (frame.node->contains(name)) {
+            error_ = {doc_.file, line, name, "the key appears twice in one object"};
+            return false;
+        }
+        lastKey_ = name;
+        key_ = std::move(name);
+        doc_.lines[childPointer(frame.pointer, key_)] = line;
+        return true;
+    }
+
+    bool parse_error(std::size_t, const std::string&, const json::exception& ex) {
+        // nlohmann's text reads "[json.exception.parse_error.101] parse error at line 3,
+        // column 5: syntax error while parsing ..."; keep what follows the position.
+        std::string message = ex.what();
+        std::size_t column = message.find("column ");
+        std::size_t colon =
+            column == std::string::npos ? message.find("]: ") : message.find(": ", column);
+        if (colon != std::string::npos) message = message.substr(colon + 2);
+        error_ = {doc_.file, currentLine(), lastKey_, message};
+        return false;
+    }
+
+  private:
+    struct Frame {
+        json* node;
+        std::string pointer;
+    };
+
+    // The line of the last token read: the last byte consumed that is not white space
+    // (a number is only known to end once the byte after it has been read).
+    int currentLine() const {
+        std::size_t pos = static_cast<std::size_t>(furthest_ - text_.data());
+        while (pos > 0 && (text_[pos - 1] == ' ' || text_[pos - 1] == '\n' ||
+                           text_[pos - 1] == '\r' || text_[pos - 1] == '\t'))
+            --pos;
+        if (pos > 0) --pos;
+        auto it = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), pos);
+        return static_cast<int>(it - lineStarts_.begin());
+    }
+
+    // Places a new value; returns it and its pointer.
+    json* place(json&& value, std::string& pointer) {
+        if (stack_.empty()) {
+            doc_.root = std::move(value);
+            pointer.clear();
+            doc_.lines[pointer] = currentLine();
+            return &doc_.root;
+        }
+        Frame& frame = stack_.back();
+        if (frame.node->is_array()) {
+            pointer = childPointer(frame.pointer, frame.node->size());
+            doc_.lines[pointer] = currentLine();
+            frame.node->push_back(std::move(value));
+            return &frame.node->back();
+        }
+        pointer = childPointer(frame.pointer, key_);
+        json& slot = (*frame.node)[key_];
+        slot = std::move(value);
+        return &slot;
+    }
+
+    bool add(json&& value) {
+        std::string pointer;
+        place(std::move(value), pointer);
+        return true;
+    }
+    bool open(json&& container) {
+        std::string pointer;
+        json* node = place(std::move(container), pointer);
+        stack_.push_back({node, std::move(pointer)});
+        return true;
+    }
+    bool close() {
+        stack_.pop_back();
+        return true;
+    }
+
+    std::string_view text_;
+    JsonDocument& doc_;
+    SceneError& error_;
+    const char* furthest_;
+    std::vector<std::size_t> lineStarts_;
+    std::vector<Frame> stack_;
+    std::string key_;
+    std::string lastKey_;
+};
+
+void appendEscaped(std::string& out, std::string_view key) {
+    for (char c : key) {
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
+    }
+}
+
+}  // namespace
+
+std::string childPointer(const std::string& pointer, std::string_view key) {
+    std::string result = pointer;
+    result += '/';
+    appendEscaped(result, key);
+    return result;
+}
+
+std::string childPointer(const std::string& pointer, std::size_t index) {
+    return pointer + "/" + std::to_string(index);
+}
+
+int JsonDocument::lineOf(std::string pointer) const {
+    for (;;) {
+        auto it = lines.find(pointer);
+        if (it != lines.end()) return it->second;
+        if (pointer.empty()) return 0;
+        pointer.resize(pointer.rfind('/'));
+    }
+}
+
+bool parseJson(std::string_view text, std::string file, JsonDocument& out, SceneError& error) {
+    error = SceneError{};
+    out.file = std::move(file);
+    out.root = nullptr;
+    out.lines.clear();
+    LineRecordingBuilder builder(text, out, error);
+    CountingIterator first(text.data(), builder.furthest());
+    CountingIterator last(text.data() + text.size(), builder.furthest());
+    bool ok = json::sax_parse(first, last, &builder, json::input_format_t::json, true,
+                              /*ignore_comments=*/true);
+    if (!ok && error.message.empty()) error = {out.file, 0, "", "the text is not valid JSON"};
+    return ok;
+}
+
+}  // namespace rl::scene

@@ -1,0 +1,183 @@
+// Malformed scene texts: each error names the file, the line, the key and what was wanted.
+#include "tests/engine/scene/SceneTestTypes.h"
+
+namespace scenetest {
+namespace {
+
+struct BadCase {
+    const char* label;
+    const char* text;
+    int line;
+    const char* key;
+    const char* message;
+};
+
+// Most cases put one object "Btn" on line 2 and the bad value on line 3.
+const BadCase kBadCases[] = {
+    {"syntax error", "{\"objects\": [\n {\"name\": \"Btn\",\n }\n]}", 3, "name",
+     "syntax error while parsing object key - unexpected '}'; expected string literal"},
+    {"key given twice", "{\"objects\": [\n {\"name\": \"Btn\",\n  \"name\": \"Other\"}]}", 3,
+     "name", "the key appears twice in one object"},
+    {"not an object", "[1, 2]", 1, "",
+     "a scene file holds one object with \"assets\", \"templates\" and \"objects\""},
+    {"unknown top-level key", "{\n \"object\": []}", 2, "object",
+     "unknown key; a scene file has \"assets\", \"templates\" and \"objects\""},
+    {"unknown object key", "{\"objects\": [\n {\"name\": \"Btn\",\n  \"colour\": 1}]}", 3, "colour",
+     "Btn: unknown key of an object (name, tag, layer, active, position, rotation, scale, "
+     "components, children)"},
+    {"layer out of range", "{\"objects\": [\n {\"name\": \"Btn\",\n  \"layer\": 40}]}", 3, "layer",
+     "Btn: key 'layer' wants an integer 0..31"},
+    {"bad position", "{\"objects\": [\n {\"name\": \"Btn\",\n  \"position\": [1]}]}", 3, "position",
+     "Btn: key 'position' wants a 3D vector [x, y, z]"},
+    {"unknown class",
+     "{\"objects\": [\n {\"name\": \"Btn\",\n  \"components\": [{\"type\": \"Buton\"}]}]}", 3,
+     "type", "Btn: unknown class 'Buton'"},
+    {"transform as a component",
+     "{\"objects\": [\n {\"name\": \"Btn\",\n  \"components\": [{\"type\": \"Transform\"}]}]}", 3,
+     "type",
+     "Btn: every object has its transform; give position, rotation and scale on the object"},
+    {"unknown field",
+     "{\"objects\": [\n {\"name\": \"Btn\", \"components\": [{\"type\": \"Probe\",\n"
+     "  \"cont\": 1}]}]}",
+     3, "cont", "Btn: Probe has no field 'cont'"},
+    {"wrong type",
+     "{\"objects\": [\n {\"name\": \"ReloadButton\", \"components\": [{\"type\": \"Probe\",\n"
+     "  \"flag\": 1}]}]}",
+     3, "flag", "ReloadButton: field 'flag' of Probe wants a boolean"},
+    {"integer wanted",
+     "{\"objects\": [\n {\"name\": \"Btn\", \"components\": [{\"type\": \"Probe\",\n"
+     "  \"count\": 1.5}]}]}",
+     3, "count", "Btn: field 'count' of Probe wants an integer"},
+    {"colour out of range",
+     "{\"objects\": [\n {\"name\": \"Btn\", \"components\": [{\"type\": \"Probe\",\n"
+     "  \"tint\": [1, 2, 0]}]}]}",
+     3, "tint", "Btn: field 'tint' of Probe wants a colour [r, g, b, a] with channels 0..1"},
+    {"bad list element",
+     "{\"objects\": [\n {\"name\": \"Btn\", \"components\": [{\"type\": \"Probe\",\n"
+     "  \"numbers\": [1,\n 2.5]}]}]}",
+     4, "numbers", "Btn: element 1 of field 'numbers' of Probe wants an integer"},
+    {"list wanted",
+     "{\"objects\": [\n {\"name\": \"Btn\", \"components\": [{\"type\": \"Probe\",\n"
+     "  \"partners\": \"Btn\"}]}]}",
+     3, "partners", "Btn: field 'partners' of Probe wants a list of object references"},
+    {"class-wide field",
+     "{\"objects\": [\n {\"name\": \"Btn\", \"components\": [{\"type\": \"Probe\",\n"
+     "  \"shared\": 1}]}]}",
+     3, "shared", "Btn: field 'shared' of Probe is class-wide; a scene sets fields of instances"},
+    {"unknown asset kind", "{\"assets\": {\n \"Star\": {\n  \"kind\": \"sprit\"}}}", 3, "kind",
+     "asset 'Star': unknown asset kind 'sprit'"},
+    {"asset refused by its kind",
+     "{\"assets\": {\n \"Star\": {\"kind\": \"icon\",\n  \"size\": \"big\"}}}", 3, "size",
+     "asset 'Star': 'size' must be a number"},
+    {"unknown asset",
+     "{\"objects\": [\n {\"name\": \"Btn\", \"components\": [{\"type\": \"Probe\",\n"
+     "  \"icon\": \"Star\"}]}]}",
+     3, "icon", "no asset named 'Star'"},
+    {"unknown template",
+     "{\"objects\": [\n {\"name\": \"Btn\", \"components\": [{\"type\": \"Probe\",\n"
+     "  \"spawn\": \"Car9\"}]}]}",
+     3, "spawn", "no template named 'Car9'"},
+    {"template that is no object", "{\"templates\": {\n \"Car\": 3}}", 2, "Car",
+     "template 'Car' wants an object, or \"@file\" naming a template file"},
+    {"unknown name",
+     "{\"objects\": [\n {\"name\": \"Btn\", \"components\": [{\"type\": \"Probe\",\n"
+     "  \"target\": \"Eg\"}]}]}",
+     3, "target", "no object named 'Eg' in the scene"},
+    {"unknown path",
+     "{\"objects\": [\n {\"name\": \"Btn\", \"components\": [{\"type\": \"Probe\",\n"
+     "  \"target\": \"Btn/Label\"}]}]}",
+     3, "target", "no object at 'Btn/Label' in the scene"},
+    {"ambiguous name",
+     "{\"objects\": [{\"name\": \"A\", \"children\": [{\"name\": \"Dup\"}]},\n"
+     " {\"name\": \"B\", \"children\": [{\"name\": \"Dup\"}], \"components\": [{\"type\": "
+     "\"Probe\",\n  \"target\": \"Dup\"}]}]}",
+     3, "target", "2 objects are named 'Dup' in the scene; give the path from the root"},
+    {"missing component",
+     "{\"objects\": [\n {\"name\": \"Btn\", \"components\": [{\"type\": \"Probe\",\n"
+     "  \"partner\": \"Btn\"}]}]}",
+     3, "partner", "'Btn' has no Partner"},
+    {"missing second component",
+     "{\"objects\": [\n {\"name\": \"Btn\", \"components\": [{\"type\": \"Partner\"}, "
+     "{\"type\": \"Probe\",\n  \"partner\": \"Btn#Partner[1]\"}]}]}",
+     3, "partner", "'Btn' has no Partner[1]"},
+    {"component of the wrong class",
+     "{\"objects\": [\n {\"name\": \"Btn\", \"components\": [{\"type\": \"Probe\",\n"
+     "  \"partner\": \"Btn#Probe\"}]}]}",
+     3, "partner", "'Btn#Probe' is a Probe; Btn: field 'partner' of Probe wants a Partner"},
+    {"unknown class in a reference",
+     "{\"objects\": [\n {\"name\": \"Btn\", \"components\": [{\"type\": \"Probe\",\n"
+     "  \"partner\": \"Btn#Partnr\"}]}]}",
+     3, "partner", "unknown class 'Partnr' in 'Btn#Partnr'"},
+    {"call to an unknown operation",
+     "{\"objects\": [\n {\"name\": \"Btn\", \"components\": [{\"type\": \"Probe\", \"onDone\": "
+     "{\"target\": \"Btn\",\n  \"operation\": \"Pok\"}}]}]}",
+     3, "operation", "'Btn' has no component with operation 'Pok'"},
+    {"call with a wrong argument",
+     "{\"objects\": [\n {\"name\": \"Btn\", \"components\": [{\"type\": \"Partner\"}, {\"type\": "
+     "\"Probe\", \"onDone\": {\"target\": \"Btn#Partner\", \"operation\": \"Add\",\n"
+     "  \"argument\": true}}]}]}",
+     3, "argument", "operation 'Add' wants an integer argument"},
+    {"call argument to an operation without one",
+     "{\"objects\": [\n {\"name\": \"Btn\", \"components\": [{\"type\": \"Probe\", \"onDone\": "
+     "{\"target\": \"Btn#Probe\", \"operation\": \"Poke\",\n  \"argument\": 1}}]}]}",
+     3, "argument", "operation 'Poke' takes no argument"},
+    {"path inside a template",
+     "{\"templates\": {\"Car\": {\"name\": \"Car\", \"components\": [{\"type\": \"Probe\",\n"
+     "  \"target\": \"Car/Bdy\"}], \"children\": [{\"name\": \"Body\"}]}}}",
+     2, "target", "no object at 'Car/Bdy' in template 'Car'"},
+    {"name neither in the template nor in the scene",
+     "{\"templates\": {\"Car\": {\"name\": \"Car\", \"components\": [{\"type\": \"Probe\",\n"
+     "  \"target\": \"Garage\"}]}},\n \"objects\": [{\"name\": \"Garag\"}]}",
+     2, "target", "no object named 'Garage' in template 'Car' or in the scene"},
+};
+
+class BadSceneTest : public SceneTest, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(BadSceneTest, NamesFileLineKeyAndWhatWasWanted) {
+    const BadCase& c = GetParam();
+    SceneParseResult result = parseScene(c.text, "content/bad.scene.json");
+    ASSERT_FALSE(result) << c.label;
+    EXPECT_EQ(result.error.file, "content/bad.scene.json");
+    EXPECT_EQ(result.error.line, c.line);
+    EXPECT_EQ(result.error.key, c.key);
+    EXPECT_EQ(result.error.message, c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BadSceneTest, ::testing::ValuesIn(kBadCases),
+                         [](const ::testing::TestParamInfo<BadCase>& param) {
+                             std::string name = param.param.label;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name;
+                         });
+
+TEST_F(SceneTest, ErrorTextReadsFileLineKeyMessage) {
+    SceneParseResult result = parseScene(
+        "{\"objects\": [{\"name\": \"GameManager\", \"components\": [{\"type\": \"Probe\",\n"
+        "  \"target\": \"Eg\"}]},\n {\"name\": \"Egg\"}]}",
+        "content/game.scene.json");
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error.what(),
+              "content/game.scene.json:2: key 'target': no object named 'Eg' in the scene");
+}
+
+TEST_F(SceneTest, LinesCountPastCommentsAndNumbersAtLineEnds) {
+    SceneParseResult result = parseScene(R"({
+  /* a block comment
+     over two lines */
+  "objects": [
+    {"name": "Btn", // the button
+     "layer": 3,
+     "components": [{"type": "Probe", "count": 2,
+        "speed": 1.5,
+        "flag": "yes"}]}
+  ]
+})",
+                                         "test.scene.json");
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error.line, 9);
+    EXPECT_EQ(result.error.key, "flag");
+}
+
+}  // namespace
+}  // namespace scenetest
