@@ -1,5 +1,6 @@
 #include "app/Types.h"
 
+#include "app/demo/DemoConsole.h"
 #include "app/demo/DemoDirector.h"
 #include "engine/core/CoreTypes.h"
 #include "engine/core/Registry.h"
@@ -16,6 +17,7 @@ void registerAllTypes() {
     registerRenderTypes(r);
     registerUITypes(r);
     demo::registerDemoTypes(r);
+    demo::registerDemoConsoleTypes(r);
 }
 
 }  // namespace rl::app
