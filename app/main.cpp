@@ -57,16 +57,21 @@ int main(int argc, char** argv) {
     std::optional<std::uint64_t> seed;
     int fps = 60;
     cli.add_flag("--headless", headless, "Run without window, sound or network, on a fixed clock");
-    cli.add_option("--script", scriptPath, "The driver script to run ('-' reads standard input)");
+    cli.add_option("--script", scriptPath, "The driver script to run ('-' reads standard input)")
+        ->type_name("FILE");
     cli.add_option("--data-dir", dataDir, "Where the saved data lives")
+        ->type_name("DIR")
         ->default_str(defaultDataDir());
     cli.add_option("--settings", settingsPath, "A settings file instead of the default one")
+        ->type_name("FILE")
         ->default_str(rl::app::contentPath(rl::app::kDefaultSettings));
-    cli.add_option("--seed", seed, "Seed of the engine's random numbers");
+    cli.add_option("--seed", seed, "Seed of the engine's random numbers")->type_name("N");
     cli.add_option("--fps", fps, "Frames per second of the headless clock")
+        ->type_name("N")
         ->check(CLI::Range(1, 1000))
         ->capture_default_str();
     cli.add_option("--scene", scenePath, "The scene file to load as build index 0")
+        ->type_name("FILE")
         ->default_str(rl::app::contentPath(rl::app::kGameScene));
     cli.set_version_flag("--version", std::string(RL_VERSION));
     for (CLI::Option* option : cli.get_options())
