@@ -1,11 +1,12 @@
 #pragma once
 // The headless driver: runs a parsed script against the engine on a fixed clock.
 //
-// Every frame lasts 1/fps seconds of unscaled time. `print` writes one JSON line to `out`;
-// failed expectations and commands that cannot be carried out are reported on
-// `diagnostics` with their script line. A failed `until`, or a command that cannot be
-// carried out, ends the script; failed expectations do not. Once the app has quit, no
-// more frames run.
+// Every frame lasts 1/fps seconds of unscaled time. `print` writes one JSON line to `out`:
+// {"frame":F,"time":T,"EXPR":value,...}, F the frames run so far and T the game time in
+// seconds (six decimals at most). Failed expectations and commands that cannot be carried
+// out are reported on `diagnostics` with their script line. A failed `until`, or a command
+// that cannot be carried out, ends the script; failed expectations do not. Once the app
+// has quit, no more frames run.
 #include <functional>
 #include <ostream>
 #include <string>

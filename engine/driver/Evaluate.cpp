@@ -492,7 +492,8 @@ bool literalFor(const Literal& literal, const FieldType& type, const World& worl
         case Kind::ObjectRef: {
             if (v.empty()) return out = Value(static_cast<Object*>(nullptr)), true;
             auto* path = v.as<std::string>();
-            if (!path || !needEngine(world, error)) return path ? false : wrong();
+            if (!path) return wrong();
+            if (!needEngine(world, error)) return false;
             GameObject* object = findObject(*world.engine, *path, error);
             if (!object) return false;
             out = Value(static_cast<Object*>(object));

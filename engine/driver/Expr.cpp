@@ -73,7 +73,9 @@ bool readArgument(std::string_view inside, std::string& out, std::string& error)
             error = "the argument's closing quote is missing";
             return false;
         }
-        return unquote(inside, out) || (error = "unclosed double quote", false);
+        if (unquote(inside, out)) return true;
+        error = "unclosed double quote";
+        return false;
     }
     out = std::string(inside);
     return true;
