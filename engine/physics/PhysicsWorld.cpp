@@ -1,0 +1,303 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/ContactTracker.h"
+#include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/WheelJoint2D.h"
+
+namespace rl {
+
+using namespace physics;
+
+// The layer matrix. Our 32 layers do not fit Box2D's 16 category bits, so the filter
+// reads the layers the colliders were last seen on.
+class PhysicsWorld::Filter final : public b2ContactFilter {
+  public:
+    explicit Filter(const PhysicsWorld& world) : world_(world) {}
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        auto* ca = reinterpret_cast<const Collider2D*>(a->GetUserData().pointer);
+        auto* cb = reinterpret_cast<const Collider2D*>(b->GetUserData().pointer);
+        if (!ca || !cb) return true;
+        return world_.layersCollide(ca->layer_, cb->layer_);
+    }
+
+  private:
+    const PhysicsWorld& world_;
+};
+
+PhysicsWorld::PhysicsWorld(Engine& engine, const PhysicsWorldDef& def)
+    : engine_(engine),
+      def_(def),
+      world_(std::make_unique<b2World>(toB2(def.gravity))),
+      contacts_(std::make_unique<ContactTracker>()),
+      filter_(std::make_unique<Filter>(*this)) {
+    layerMasks_.fill(0xffffffffu);
+    world_->SetContactListener(contacts_.get());
+    world_->SetContactFilter(filter_.get());
+    b2BodyDef ground;
+    ground_ = world_->CreateBody(&ground);
+    engine_.addSystem(this);
+    engine_.provide<PhysicsWorld>(this);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    engine_.removeSystem(this);
+    if (engine_.service<PhysicsWorld>() == this) engine_.provide<PhysicsWorld>(nullptr);
+    // The components outlive us; they keep their settings and forget the Box2D objects,
+    // which go with the world.
+    for (Rigidbody2D* b : bodies_) b->detachFromWorld();
+    for (Collider2D* c : colliders_) c->detachFromWorld();
+    for (WheelJoint2D* j : joints_) j->detachFromWorld();
+    world_->SetContactListener(nullptr);
+    world_->SetContactFilter(nullptr);
+}
+
+Vec2 PhysicsWorld::gravity() const {
+    return fromB2(world_->GetGravity());
+}
+
+void PhysicsWorld::setGravity(Vec2 gravity) {
+    if (!isFinite(gravity)) return log::error("PhysicsWorld: refused a non-finite gravity");
+    world_->SetGravity(toB2(gravity));
+}
+
+void PhysicsWorld::setLayersCollide(int layerA, int layerB, bool collide) {
+    if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31)
+        return log::error("PhysicsWorld: layers run from 0 to 31");
+    auto set = [&](int a, int b) {
+        if (collide)
+            layerMasks_[a] |= 1u << b;
+        else
+            layerMasks_[a] &= ~(1u << b);
+    };
+    set(layerA, layerB);
+    set(layerB, layerA);
+    // Touching pairs are looked at again in the next step, new ones may form.
+    for (Collider2D* c : colliders_)
+        if (c->layer_ == layerA || c->layer_ == layerB)
+            for (b2Fixture* f : c->fixtures_) f->Refilter();
+}
+
+int PhysicsWorld::nativeBodyCount() const {
+    return world_->GetBodyCount();
+}
+
+int PhysicsWorld::nativeJointCount() const {
+    return world_->GetJointCount();
+}
+
+bool PhysicsWorld::layersCollide(int layerA, int layerB) const {
+    if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) return true;
+    return (layerMasks_[layerA] >> layerB) & 1u;
+}
+
+// ---- membership -------------------------------------------------------------------------
+
+void PhysicsWorld::addBody(Rigidbody2D& body) {
+    body.serial_ = nextSerial();
+    body.create();
+    bodies_.push_back(&body);
+    bodiesUnsorted_ = true;
+    reattachBelow(body);
+    for (WheelJoint2D* j : joints_)
+        if (!j->alive()) j->tryCreate();
+}
+
+void PhysicsWorld::removeBody(Rigidbody2D& body) {
+    releaseJointsOf(body);  // joints first, then the shapes, then the body
+    std::vector<Collider2D*> orphans;
+    orphans.swap(body.colliders_);
+    for (Collider2D* c : orphans) {
+        c->destroyFixtures();
+        c->body_ = nullptr;
+    }
+    body.release();
+    std::erase(bodies_, &body);
+    // Colliders that stay move to the next body up, or to a static body of their own.
+    for (Collider2D* c : orphans)
+        if (c->registered_ && c->enabled() && !c->destroyRequested() &&
+            staysActive(c->gameObject()))
+            c->attach();
+}
+
+void PhysicsWorld::reattachBelow(Rigidbody2D& body) {
+    std::vector<Transform*> stack{&body.transform()};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        for (const auto& component : t->gameObject().components()) {
+            auto* c = dynamic_cast<Collider2D*>(component.get());
+            if (!c || !c->registered_ || c->findBody() == c->body_) continue;
+            c->detach();
+            c->attach();
+        }
+        for (Transform* child : t->children()) stack.push_back(child);
+    }
+}
+
+void PhysicsWorld::addCollider(Collider2D& collider) {
+    collider.registered_ = true;
+    colliders_.push_back(&collider);
+    collider.attach();
+}
+
+void PhysicsWorld::removeCollider(Collider2D& collider) {
+    collider.detach();
+    std::erase(colliders_, &collider);
+    collider.registered_ = false;
+}
+
+void PhysicsWorld::addJoint(WheelJoint2D& joint) {
+    joint.registered_ = true;
+    joints_.push_back(&joint);
+    joint.tryCreate();
+}
+
+void PhysicsWorld::removeJoint(WheelJoint2D& joint) {
+    joint.destroyJoint();
+    std::erase(joints_, &joint);
+    joint.registered_ = false;
+}
+
+void PhysicsWorld::releaseJointsOf(const Rigidbody2D& body) {
+    for (WheelJoint2D* j : joints_)
+        if (j->uses(body)) j->destroyJoint();
+}
+
+void PhysicsWorld::refreshJointsOf(const Rigidbody2D& body) {
+    for (WheelJoint2D* j : joints_)
+        if (j->uses(body)) j->applySpring();
+}
+
+// ---- the step ---------------------------------------------------------------------------------
+
+void PhysicsWorld::onFixedStep(float dt) {
+    if (!std::isfinite(dt) || dt <= 0)
+        return log::error("PhysicsWorld: refused a step of " + std::to_string(dt) + " s");
+    ++steps_;
+    pushTransforms();
+    holdFrozenAxes();
+    world_->Step(dt, def_.velocityIterations, def_.positionIterations);
+    restoreFrozenAxes();
+    writeBack();
+    contacts_->dispatch(steps_);
+}
+
+void PhysicsWorld::pushTransforms() {
+    for (Rigidbody2D* rb : bodies_) {
+        const Transform& t = rb->transform();
+        std::uint64_t stamp = chainStamp(t);
+        if (stamp == rb->stamp_) continue;  // nothing on its chain changed since we looked
+        rb->stamp_ = stamp;
+        if (depthOf(t) != rb->depth_) bodiesUnsorted_ = true;
+        Vec2 position = t.position().xy();
+        float rotation = t.rotation();
+        if (samePosition(position, rb->writtenPosition_) &&
+            sameRotation(rotation, rb->writtenRotation_))
+            continue;
+        rb->body_->SetTransform(toB2(position), rotation * kDegToRad);
+        if (rb->body_->GetType() != b2_staticBody) rb->body_->SetAwake(true);
+        rb->writtenPosition_ = position;
+        rb->writtenRotation_ = normalizeDegrees(rotation);
+    }
+    for (Collider2D* c : colliders_) {
+        int layer = c->gameObject().layer();
+        if (layer != c->layer_) {
+            c->layer_ = layer;
+            for (b2Fixture* f : c->fixtures_) f->Refilter();
+        }
+        const Transform& t = c->transform();
+        std::uint64_t stamp = chainStamp(t);
+        if (stamp == c->stamp_) continue;
+        c->stamp_ = stamp;
+        if (c->ownBody_) {
+            Vec2 position = t.position().xy();
+            float rotation = t.rotation();
+            if (!samePosition(position, c->ownPosition_) ||
+                !sameRotation(rotation, c->ownRotation_)) {
+                c->ownBody_->SetTransform(toB2(position), rotation * kDegToRad);
+                c->ownPosition_ = position;
+                c->ownRotation_ = normalizeDegrees(rotation);
+            }
+        }
+        if (c->nativeBody() && c->geometryChanged()) c->rebuild();
+    }
+}
+
+// Box2D has no per-axis freeze: the frozen coordinate is held through the step and the
+// velocity along it kept at zero.
+void PhysicsWorld::holdFrozenAxes() {
+    for (Rigidbody2D* rb : bodies_) {
+        bool fx = hasFlag(rb->constraints_, RigidbodyConstraints::FreezePositionX);
+        bool fy = hasFlag(rb->constraints_, RigidbodyConstraints::FreezePositionY);
+        if ((!fx && !fy) || rb->body_->GetType() == b2_staticBody) continue;
+        rb->held_ = fromB2(rb->body_->GetPosition());
+        b2Vec2 v = rb->body_->GetLinearVelocity();
+        if (fx) v.x = 0;
+        if (fy) v.y = 0;
+        rb->body_->SetLinearVelocity(v);
+    }
+}
+
+void PhysicsWorld::restoreFrozenAxes() {
+    for (Rigidbody2D* rb : bodies_) {
+        bool fx = hasFlag(rb->constraints_, RigidbodyConstraints::FreezePositionX);
+        bool fy = hasFlag(rb->constraints_, RigidbodyConstraints::FreezePositionY);
+        if ((!fx && !fy) || rb->body_->GetType() == b2_staticBody) continue;
+        b2Vec2 p = rb->body_->GetPosition();
+        b2Vec2 held = p;
+        if (fx) held.x = rb->held_.x;
+        if (fy) held.y = rb->held_.y;
+        if (held.x != p.x || held.y != p.y) rb->body_->SetTransform(held, rb->body_->GetAngle());
+        b2Vec2 v = rb->body_->GetLinearVelocity();
+        if (fx) v.x = 0;
+        if (fy) v.y = 0;
+        rb->body_->SetLinearVelocity(v);
+    }
+}
+
+void PhysicsWorld::sortBodies() {
+    for (Rigidbody2D* rb : bodies_) rb->depth_ = depthOf(rb->transform());
+    std::stable_sort(bodies_.begin(), bodies_.end(),
+                     [](const Rigidbody2D* a, const Rigidbody2D* b) {
+                         if (a->depth_ != b->depth_) return a->depth_ < b->depth_;
+                         return a->serial_ < b->serial_;
+                     });
+    bodiesUnsorted_ = false;
+}
+
+void PhysicsWorld::writeBack() {
+    // Parents first: writing a parent moves its children's world poses.
+    if (bodiesUnsorted_) sortBodies();
+    bool wrote = false;
+    for (Rigidbody2D* rb : bodies_) {
+        b2Body* body = rb->body_;
+        if (body->GetType() == b2_staticBody || !body->IsEnabled()) continue;
+        Vec2 position = fromB2(body->GetPosition());
+        float rotation = normalizeDegrees(body->GetAngle() * kRadToDeg);
+        Transform& t = rb->transform();
+        if (position == rb->writtenPosition_ && rotation == rb->writtenRotation_ &&
+            (!wrote || chainStamp(t) == rb->stamp_))
+            continue;  // asleep, and no parent moved it
+        // x and y from the body; z stays as it was in the parent's space.
+        Vec3 local = {position.x, position.y, 0};
+        if (Transform* parent = t.parent()) local = parent->inverseTransformPoint(local);
+        t.setLocalPosition({local.x, local.y, t.localPosition().z});
+        t.setRotation(rotation);
+        rb->writtenPosition_ = position;
+        rb->writtenRotation_ = rotation;
+        wrote = true;
+    }
+    if (!wrote) return;
+    // Our own writes are no change for the next step to push back.
+    for (Rigidbody2D* rb : bodies_) {
+        rb->stamp_ = chainStamp(rb->transform());
+        for (Collider2D* c : rb->colliders_) c->stamp_ = chainStamp(c->transform());
+    }
+}
+
+}  // namespace rl

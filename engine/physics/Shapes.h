@@ -1,0 +1,23 @@
+#pragma once
+// Internal to the physics module: Box2D fixtures from a collider's outline pieces.
+#include <string>
+#include <vector>
+
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsInternal.h"
+
+namespace rl::physics {
+
+// Creates the fixtures for `parts` on `body`, each point mapped by `map` (collider to body
+// coordinates). A degenerate piece makes no fixture and writes one error-log line naming
+// `who`.
+void createFixtures(b2Body& body, const std::vector<ColliderShape>& parts, const Affine& map,
+                    const b2FixtureDef& base, std::vector<b2Fixture*>& out, const std::string& who);
+
+// Convex pieces of at most 8 corners covering a simple polygon: the outline itself when it
+// is convex and small enough, else triangles cut off one ear at a time. Repeated and
+// collinear corners are dropped first. Empty when nothing with an area is left or the
+// outline crosses itself.
+std::vector<std::vector<Vec2>> convexPieces(std::vector<Vec2> outline);
+
+}  // namespace rl::physics
