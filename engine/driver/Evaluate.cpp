@@ -391,13 +391,21 @@ bool evaluate(const Expr& expr, const World& world, Place& out, std::string& err
         case ExprKind::AudioCount:
         case ExprKind::AudioLast:
             if (!world.audio) {
-                error = notAvailable(expr, "audio (there is no sound module yet)");
+                error = notAvailable(expr, "audio (there is no sound system)");
                 return false;
             }
-            out.value = expr.kind == ExprKind::AudioPlays ? Value(world.audio->plays())
-                        : expr.kind == ExprKind::AudioCount
-                            ? Value(world.audio->plays(expr.argument))
-                            : world.audio->last();
+            if (expr.kind == ExprKind::AudioPlays) {
+                out.value = Value(world.audio->plays());
+            } else if (expr.kind == ExprKind::AudioCount) {
+                out.value = Value(world.audio->plays(expr.argument));
+            } else {
+                Value last = world.audio->last();
+                auto* parts = last.as<ValueList>();
+                const std::string& a = expr.argument;
+                int part = a == "clip" ? 0 : a == "volume" ? 1 : a == "pitch" ? 2 : -1;
+                // Before the first play, the last play and each of its parts read null.
+                out.value = part < 0 || !parts ? last : (*parts)[part];
+            }
             return true;
         case ExprKind::HapticsCount:
             if (!needPlatform()) return false;

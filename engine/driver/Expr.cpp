@@ -24,6 +24,9 @@ constexpr Fixed kFixed[] = {
     {"log.last", ExprKind::LogLast},
     {"audio.plays", ExprKind::AudioPlays},
     {"audio.last", ExprKind::AudioLast},
+    {"audio.last.clip", ExprKind::AudioLast},
+    {"audio.last.volume", ExprKind::AudioLast},
+    {"audio.last.pitch", ExprKind::AudioLast},
     {"ads.banner", ExprKind::AdsBanner},
     {"ads.interstitial", ExprKind::AdsInterstitial},
     {"ads.rewarded", ExprKind::AdsRewarded},
@@ -197,8 +200,13 @@ bool parseExpr(std::string_view text, Expr& out, std::string& error) {
         error = "an expression is missing";
         return false;
     }
-    for (const Fixed& f : kFixed)
-        if (text == f.text) return out.kind = f.kind, true;
+    for (const Fixed& f : kFixed) {
+        if (text != f.text) continue;
+        out.kind = f.kind;
+        // audio.last.clip: the part of the last play.
+        if (f.kind == ExprKind::AudioLast && text.size() > 10) out.argument = text.substr(11);
+        return true;
+    }
 
     for (const Call& c : kCalls) {
         std::string_view prefix = c.prefix;

@@ -9,7 +9,8 @@
 //   pref.int.KEY  pref.float.KEY
 //   time.scale time.fixedDelta time.game time.unscaled time.frame  scene.loads
 //   log.count("TEXT")  errorlog.count("TEXT")  log.last
-//   audio.plays  audio.count("CLIP")  audio.last
+//   audio.plays  audio.count("CLIP")  audio.last ([clip, volume, pitch])
+//   audio.last.clip  audio.last.volume  audio.last.pitch
 //   haptics.count("light"|"warning"|"failure")
 //   ads.banner  ads.interstitial  ads.rewarded  consent.shown  url.last  app.quit
 //

@@ -23,7 +23,8 @@ class AudioProbe {
     virtual ~AudioProbe() = default;
     virtual int plays() const = 0;                       // effect plays so far
     virtual int plays(std::string_view clip) const = 0;  // plays of one clip
-    virtual Value last() const = 0;                      // [clip, volume, pitch], or empty
+    // The last effect play as [clip, volume, pitch]; empty before the first.
+    virtual Value last() const = 0;
 };
 
 struct World {

@@ -135,7 +135,6 @@ TEST_F(EvaluateTest, ExplainsWhatCannotBeRead) {
         {"Gauge.numbers[2]", "Gauge.numbers has 2 elements, no [2]"},
         {"Gauge.label[0]", "not a list"},
         {"Rig/GameObject.child[3]", "Rig has 1 children, no child[3]"},
-        {"audio.plays", "not available"},
     };
     for (auto [text, message] : cases) {
         SCOPED_TRACE(text);
@@ -208,6 +207,32 @@ TEST_F(EvaluateTest, ReadsEngineAndPlatformState) {
         SCOPED_TRACE(text);
         EXPECT_EQ(read(text), want);
     }
+}
+
+// Effect plays as a sound system would report them.
+class FakeAudio : public AudioProbe {
+  public:
+    int plays() const override { return 2; }
+    int plays(std::string_view clip) const override { return clip == "coin" ? 2 : 0; }
+    Value last() const override {
+        return Value(ValueList{Value("coin"), Value(0.5f), Value(1.25f)});
+    }
+};
+
+TEST_F(EvaluateTest, ReadsAudioWhenThereIsASoundSystem) {
+    EXPECT_NE(read("audio.last").find("not available"), std::string::npos);
+    FakeAudio audio;
+    world.audio = &audio;
+    const std::pair<const char*, const char*> cases[] = {
+        {"audio.plays", "2"},
+        {"audio.count(\"coin\")", "2"},
+        {"audio.count(\"honk\")", "0"},
+        {"audio.last", "[\"coin\",0.5,1.25]"},
+        {"audio.last.clip", "\"coin\""},
+        {"audio.last.volume", "0.5"},
+        {"audio.last.pitch", "1.25"},
+    };
+    for (auto [text, want] : cases) EXPECT_EQ(read(text), want) << text;
 }
 
 TEST_F(EvaluateTest, WritesFieldsAndProperties) {

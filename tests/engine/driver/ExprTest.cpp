@@ -56,6 +56,7 @@ TEST(Expr, ParsesEveryForm) {
         {"audio.plays", ExprKind::AudioPlays, "", "", "", ""},
         {"audio.count(\"coin\")", ExprKind::AudioCount, "", "", "", "coin"},
         {"audio.last", ExprKind::AudioLast, "", "", "", ""},
+        {"audio.last.pitch", ExprKind::AudioLast, "", "", "", "pitch"},
         {"haptics.count(\"warning\")", ExprKind::HapticsCount, "", "", "", "warning"},
         {"haptics.count(light)", ExprKind::HapticsCount, "", "", "", "light"},
         {"ads.banner", ExprKind::AdsBanner, "", "", "", ""},
