@@ -18,6 +18,7 @@ const SettingKey kSettingKeys[] = {
     {"ad_banner_id", "the ad unit of the top banner"},
     {"ad_interstitial_id", "the ad unit of the interstitial"},
     {"ad_rewarded_id", "the ad unit of the rewarded ad"},
+    {"ad_interstitial_keyword", "the targeting keyword of interstitial requests"},
     {"consent_status",
      "what the consent service reports at start: unknown, notrequired, "
      "required or obtained"},

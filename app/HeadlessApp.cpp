@@ -36,17 +36,12 @@ void applySettings(const Settings& settings, const HeadlessServices& headless) {
         headless.consent->setStatus(*status);
 }
 
-void provideServices(Engine& engine, Platform& p, PrefStore* prefs, Settings* settings) {
+// What game code reaches through the engine: the platform bundle, the saved data and the
+// settings.
+void provideServices(Engine& engine, Platform& platform, PrefStore* prefs, Settings* settings) {
+    engine.provide<Platform>(&platform);
     engine.provide<PrefStore>(prefs);
     engine.provide<Settings>(settings);
-    engine.provide<Haptics>(p.haptics.get());
-    engine.provide<AdNetwork>(p.ads.get());
-    engine.provide<ConsentService>(p.consent.get());
-    engine.provide<Cloud>(p.cloud.get());
-    engine.provide<WebClient>(p.web.get());
-    engine.provide<Reachability>(p.reachability.get());
-    engine.provide<UrlOpener>(p.urls.get());
-    engine.provide<AppControl>(p.app.get());
 }
 
 std::string objectProblem(const Engine& engine, const std::string& path) {

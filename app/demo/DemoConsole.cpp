@@ -23,10 +23,11 @@ std::string setting(const Engine& engine, const char* key) {
     return settings ? settings->get(key) : std::string();
 }
 
-// Logs "demo: <what> is not available" when the service is missing.
+// The platform's service `member`; logs "demo: <what> is not available" when missing.
 template <class T>
-T* need(const Engine& engine, const char* what) {
-    T* service = engine.service<T>();
+T* need(const Engine& engine, std::unique_ptr<T> Platform::*member, const char* what) {
+    Platform* platform = engine.service<Platform>();
+    T* service = platform ? (platform->*member).get() : nullptr;
     if (!service) log::error(std::string("demo: ") + what + " is not available");
     return service;
 }
@@ -66,7 +67,7 @@ void DemoInput::Up() {
 // ---- DemoServices ------------------------------------------------------------------------
 
 void DemoServices::Subscribe() {
-    auto* cloud = need<Cloud>(engine(), "the cloud");
+    auto* cloud = need(engine(), &Platform::cloud, "the cloud");
     if (!cloud) return;
     cloud->subscribeTokenReceived(
         [](const std::string& token) { log::info("demo: push token " + token); });
@@ -75,7 +76,7 @@ void DemoServices::Subscribe() {
 }
 
 void DemoServices::CheckCloud() {
-    auto* cloud = need<Cloud>(engine(), "the cloud");
+    auto* cloud = need(engine(), &Platform::cloud, "the cloud");
     if (!cloud) return;
     cloud->checkDependencies([](const CloudCheck& check) {
         if (check.available())
@@ -86,7 +87,7 @@ void DemoServices::CheckCloud() {
 }
 
 void DemoServices::ReadSwitches() {
-    auto* cloud = need<Cloud>(engine(), "the cloud");
+    auto* cloud = need(engine(), &Platform::cloud, "the cloud");
     if (!cloud) return;
     Ref<DemoServices> self(this);
     cloud->getDocument("Games", "vantorel", [self](const CloudDocument& doc) {
@@ -101,8 +102,8 @@ void DemoServices::ReadSwitches() {
 }
 
 void DemoServices::Probe() {
-    auto* web = need<WebClient>(engine(), "the web client");
-    auto* reach = need<Reachability>(engine(), "reachability");
+    auto* web = need(engine(), &Platform::web, "the web client");
+    auto* reach = need(engine(), &Platform::reachability, "reachability");
     if (!web || !reach) return;
     bool reachable = reach->current() != NetworkReachability::NotReachable;
     log::info(std::string("demo: network ") + (reachable ? "reachable" : "not reachable"));
@@ -115,7 +116,7 @@ void DemoServices::Probe() {
 }
 
 void DemoServices::ShowBanner() {
-    auto* ads = need<AdNetwork>(engine(), "the ad network");
+    auto* ads = need(engine(), &Platform::ads, "the ad network");
     if (!ads) return;
     if (ads->exists(banner_)) return ads->showBanner(banner_);
     BannerEvents events;
@@ -125,11 +126,11 @@ void DemoServices::ShowBanner() {
 }
 
 void DemoServices::HideBanner() {
-    if (auto* ads = need<AdNetwork>(engine(), "the ad network")) ads->hideBanner(banner_);
+    if (auto* ads = need(engine(), &Platform::ads, "the ad network")) ads->hideBanner(banner_);
 }
 
 void DemoServices::LoadInterstitial() {
-    auto* ads = need<AdNetwork>(engine(), "the ad network");
+    auto* ads = need(engine(), &Platform::ads, "the ad network");
     if (!ads) return;
     Ref<DemoServices> self(this);
     ads->loadInterstitial(setting(engine(), "ad_interstitial_id"), {},
@@ -142,7 +143,7 @@ void DemoServices::LoadInterstitial() {
 }
 
 void DemoServices::ShowInterstitial() {
-    auto* ads = need<AdNetwork>(engine(), "the ad network");
+    auto* ads = need(engine(), &Platform::ads, "the ad network");
     if (!ads) return;
     if (!ads->canShow(interstitial_)) return log::info("demo: no interstitial ready");
     FullScreenAdEvents events;
@@ -152,7 +153,7 @@ void DemoServices::ShowInterstitial() {
 }
 
 void DemoServices::LoadRewarded() {
-    auto* ads = need<AdNetwork>(engine(), "the ad network");
+    auto* ads = need(engine(), &Platform::ads, "the ad network");
     if (!ads) return;
     Ref<DemoServices> self(this);
     ads->loadRewarded(setting(engine(), "ad_rewarded_id"), {}, [self](const AdLoadResult& r) {
@@ -163,7 +164,7 @@ void DemoServices::LoadRewarded() {
 }
 
 void DemoServices::ShowRewarded() {
-    auto* ads = need<AdNetwork>(engine(), "the ad network");
+    auto* ads = need(engine(), &Platform::ads, "the ad network");
     if (!ads) return;
     if (!ads->canShow(rewarded_)) return log::info("demo: no rewarded ad ready");
     FullScreenAdEvents events;
@@ -178,7 +179,7 @@ void DemoServices::ShowRewarded() {
 }
 
 void DemoServices::AskConsent() {
-    auto* consent = need<ConsentService>(engine(), "the consent service");
+    auto* consent = need(engine(), &Platform::consent, "the consent service");
     if (!consent) return;
     consent->requestInfoUpdate({}, [consent](const std::optional<std::string>& error) {
         if (error) return log::error("demo: consent update failed: " + *error);
@@ -196,24 +197,25 @@ void DemoServices::AskConsent() {
 }
 
 void DemoServices::Buzz(int kind) {
-    auto* haptics = need<Haptics>(engine(), "haptics");
+    auto* haptics = need(engine(), &Platform::haptics, "haptics");
     if (!haptics) return;
     if (kind < 0 || kind > 2) return log::error("demo: no haptic kind " + std::to_string(kind));
     haptics->play(static_cast<HapticKind>(kind));
 }
 
 void DemoServices::OpenPrivacy() {
-    if (auto* urls = need<UrlOpener>(engine(), "the URL opener"))
+    if (auto* urls = need(engine(), &Platform::urls, "the URL opener"))
         urls->open(setting(engine(), "privacy_url"));
 }
 
 void DemoServices::Quit() {
     log::info("demo: quit");
-    if (auto* app = need<AppControl>(engine(), "the app control")) app->requestQuit();
+    if (auto* app = need(engine(), &Platform::app, "the app control")) app->requestQuit();
 }
 
 void DemoServices::OnDestroy() {
-    if (auto* ads = engine().service<AdNetwork>()) {
+    Platform* platform = engine().service<Platform>();
+    if (AdNetwork* ads = platform ? platform->ads.get() : nullptr) {
         for (AdId id : {banner_, interstitial_, rewarded_})
             if (ads->exists(id)) ads->destroy(id);
     }
