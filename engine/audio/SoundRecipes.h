@@ -1,0 +1,30 @@
+#pragma once
+// The game's sounds, synthesized from recipes by our own code: six effects and two music
+// loops. The scene names a recipe in a "clip" asset ({"kind": "clip", "recipe": "coin"}).
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace rl {
+
+// 16-bit mono samples.
+struct ClipSamples {
+    int sampleRate = 0;                 // samples per second
+    std::vector<std::int16_t> samples;  // one channel
+    bool loop = false;                  // made to loop seamlessly (music)
+
+    float seconds() const {
+        return sampleRate > 0 ? static_cast<float>(samples.size()) / sampleRate : 0;
+    }
+};
+
+// Every recipe name, effects first: "button_tap", "coin", "egg_hit", "egg_car_hit",
+// "car_unlock", "reward", "music_main", "music_theme10".
+const std::vector<std::string_view>& soundRecipeNames();
+
+// The samples of a recipe, or nothing for an unknown name. The same name gives the same
+// samples on every call.
+std::optional<ClipSamples> synthesizeSound(std::string_view recipe);
+
+}  // namespace rl

@@ -1,0 +1,23 @@
+#include "game/audio/HapticPlayer.h"
+
+#include "game/audio/AudioServices.h"
+
+namespace game {
+
+namespace {
+void play(rl::HapticKind kind) {
+    if (rl::Haptics* h = audio::haptics()) h->play(kind);
+}
+}  // namespace
+
+void HapticPlayer::LightImpact() {
+    play(rl::HapticKind::Light);
+}
+void HapticPlayer::Warning() {
+    play(rl::HapticKind::Warning);
+}
+void HapticPlayer::Failure() {
+    play(rl::HapticKind::Failure);
+}
+
+}  // namespace game

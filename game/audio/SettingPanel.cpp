@@ -1,0 +1,53 @@
+#include "game/audio/SettingPanel.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "game/audio/AudioServices.h"
+#include "game/audio/SoundController.h"
+
+namespace game {
+
+using namespace game::audio;
+
+void SettingPanel::Awake() {
+    instance = this;
+}
+
+void SettingPanel::Start() {
+    if (SoundImage)
+        SoundImage->sprite = prefs().getInt(kSoundOff) != 0 ? SoundOFFIcon : SoundONIcon;
+    if (MusicImage)
+        MusicImage->sprite = prefs().getFloat(kMusicOff) != 0.0f ? MusicOFFIcon : MusicONIcon;
+}
+
+rl::Image* SettingPanel::buttonPicture(int index) const {
+    rl::Transform* button = transform().child(index);
+    rl::Transform* picture = button ? button->child(0) : nullptr;
+    rl::Image* image = picture ? picture->gameObject().getComponent<rl::Image>() : nullptr;
+    if (!image)
+        rl::log::error("SettingPanel: child " + std::to_string(index) +
+                       " of the panel has no picture as its first child");
+    return image;
+}
+
+void SettingPanel::Sound() {
+    bool effectsWereOff = prefs().getInt(kSoundOff) != 0;
+    rl::Image* picture = buttonPicture(0);
+    if (picture) picture->sprite = effectsWereOff ? SoundONIcon : SoundOFFIcon;
+    prefs().setInt(kSoundOff, effectsWereOff ? 0 : 1);
+}
+
+void SettingPanel::Music() {
+    bool musicWasOn = prefs().getFloat(kMusicOff) == 0.0f;
+    if (MusicImage) MusicImage->sprite = musicWasOn ? MusicOFFIcon : MusicONIcon;
+    if (SoundController::Instance) SoundController::Instance->OnBackMusic();
+}
+
+void SettingPanel::VibrateButton() {
+    bool hapticsWereOn = prefs().getFloat(kVibrateOff) == 0.0f;
+    rl::Image* picture = buttonPicture(2);
+    if (picture) picture->sprite = hapticsWereOn ? VibrateOFFIcon : VibrateONIcon;
+    prefs().setFloat(kVibrateOff, hapticsWereOn ? 1.0f : 0.0f);
+}
+
+}  // namespace game

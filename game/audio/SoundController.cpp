@@ -1,0 +1,106 @@
+#include "game/audio/SoundController.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "game/audio/AudioServices.h"
+
+namespace game {
+
+using namespace game::audio;
+
+namespace {
+constexpr float kMusicVolume = 0.5f;   // the music's volume while it is on
+constexpr int kSecondMusicTheme = 10;  // the theme with its own music, entry 1
+}  // namespace
+
+void SoundController::Awake() {
+    // The music is chosen and started before the singleton test, so a copy made by a later
+    // load starts its own source too before it goes; the survivor's music plays on.
+    std::size_t entry = prefs().getInt(kLiveBack) == kSecondMusicTheme ? 1 : 0;
+    if (backgraundmusic && entry < BGSoundClips.size()) {
+        backgraundmusic->setClip(BGSoundClips[entry]);
+        backgraundmusic->play();
+    } else {
+        rl::log::error("SoundController: the scene gives no music source or too few music clips");
+    }
+
+    if (Instance) {
+        engine().destroy(&gameObject());
+        return;
+    }
+    engine().dontDestroyOnLoad(&gameObject());
+    Instance = this;
+}
+
+void SoundController::Start() {
+    aSource = gameObject().addComponent<rl::AudioSource>();
+    aSource->playOnAwake = false;
+    aSource->setLoop(false);
+}
+
+void SoundController::Update() {
+    if (prefs().getInt(kAdOpen) != 0) return;  // the ad manager holds the music meanwhile
+    if (backgraundmusic)
+        backgraundmusic->setVolume(prefs().getFloat(kMusicOff) == 0.0f ? kMusicVolume : 0.0f);
+}
+
+void SoundController::OnButtonTap() {
+    playClip(ButtonTep, 1, 1);
+}
+void SoundController::OnCoinCollect() {
+    playClip(CoinCollect, 1, 1);
+}
+void SoundController::OnEggHit() {
+    playClip(EggHit, 1, 1);
+}
+void SoundController::OnEggCarHit() {
+    playClip(EggCarHit, 0.2f, 0.8f);
+}
+void SoundController::OnCarUnlock() {
+    playClip(CarUnlock, 1, 1);
+}
+void SoundController::OnReword() {
+    playClip(reword, 1, 1);
+}
+
+void SoundController::OnBackMusic() {
+    bool musicWasOn = prefs().getFloat(kMusicOff) == 0.0f;
+    prefs().setFloat(kMusicOff, musicWasOn ? 1.0f : 0.0f);
+    if (backgraundmusic) backgraundmusic->setVolume(musicWasOn ? 0.0f : kMusicVolume);
+}
+
+// One switch for all of the game's sound: it flips the effects and sets the music to
+// match, so "vol" is written 1.0 (music off) when the effects go off and 0.0 (music on)
+// when they come back. The music volume follows on the next frame by the per-frame rule.
+void SoundController::OnGameSound() {
+    bool effectsWereOn = prefs().getInt(kSoundOff) == 0;
+    prefs().setInt(kSoundOff, effectsWereOn ? 1 : 0);
+    prefs().setFloat(kMusicOff, effectsWereOn ? 1.0f : 0.0f);
+}
+
+void SoundController::playClip(const rl::AudioClip* clip, float volume, float jumpPich) {
+    if (prefs().getInt(kSoundOff) != 0) return;
+    if (!aSource) return;  // before the first frame there is no effects source yet
+    if (aSource->isPlaying()) {
+        // The effects source is busy: this sound gets a source of its own, which goes
+        // after the clip's length at pitch 1 (a lower pitch loses the end of the sound).
+        rl::GameObject* holder = engine().createObject("TempSound", &transform());
+        rl::AudioSource* source = holder->addComponent<rl::AudioSource>();
+        tempSource = source;
+        source->playOnAwake = false;
+        source->setLoop(false);
+        source->setVolume(volume);
+        source->setClip(clip);
+        source->setPitch(jumpPich);
+        source->play();
+        engine().destroy(holder, clip ? clip->length() : 0.0f);
+        return;
+    }
+    aSource->setPitch(jumpPich);
+    aSource->setClip(clip);
+    aSource->setVolume(volume);
+    aSource->play();
+}
+
+}  // namespace game
