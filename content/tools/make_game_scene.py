@@ -1,0 +1,758 @@
+#!/usr/bin/env python3
+"""Writes content/game/game.scene.json, the game scene (build index 0).
+
+The scene is long but regular: twelve cars, three floor segments with their hills,
+obstacles and coins, and the screen panels. It is generated so the numbers that tune
+the game (car masses, hill heights, coin spacing) live in one readable place here.
+
+    content/tools/make_game_scene.py        # rewrites content/game/game.scene.json
+"""
+import json
+import math
+import os
+import random
+import re
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, "..", "game", "game.scene.json")
+
+# ---- course layout --------------------------------------------------------------------
+SEGMENT_SPACING = 5130.75   # floor segments lie this far apart in their parent's x
+FLOOR_SCALE_X = 0.8326      # makes one segment about 4272 world units (1068 m) long
+FLOOR_X = -30.0             # world x of the first segment's start
+SEGMENT_Y = 0.12            # local height of the segments at load
+SEGMENTS = 3
+POINT_STEP = 2.5            # local x between floor points
+CAR_LAYER = 7
+
+CAR_START_X = 0.0
+GROUND_Y = SEGMENT_Y        # the floor is flat around the start
+
+
+def rnd(v, n=3):
+    return round(v, n)
+
+
+def color(r, g, b, a=1.0):
+    return [rnd(r), rnd(g), rnd(b), rnd(a)]
+
+
+def hex_color(h, a=1.0):
+    h = h.lstrip("#")
+    return color(int(h[0:2], 16) / 255, int(h[2:4], 16) / 255, int(h[4:6], 16) / 255, a)
+
+
+def darker(c, f=0.6):
+    return color(c[0] * f, c[1] * f, c[2] * f, c[3])
+
+
+assets = {}
+
+
+def sprite(name, shape, size, fill, outline=None, gradient=None, **extra):
+    desc = {"kind": "sprite", "shape": shape, "color": fill}
+    if shape != "polygon":  # a polygon's size comes from its points
+        desc["size"] = [rnd(size[0]), rnd(size[1])]
+    if outline is not None:
+        desc["outline"] = outline
+        desc["outlineWidth"] = extra.pop("outlineWidth", 0.04)
+    if gradient is not None:
+        desc["gradient"] = gradient
+    desc.update(extra)
+    assets[name] = desc
+    return name
+
+
+def vertical(bottom, top):
+    return {"from": bottom, "to": top, "direction": "vertical"}
+
+
+def obj(name, components=(), children=(), position=None, scale=None, rotation=None,
+        tag=None, layer=None, active=None):
+    o = {"name": name}
+    if tag is not None:
+        o["tag"] = tag
+    if layer is not None:
+        o["layer"] = layer
+    if active is not None:
+        o["active"] = active
+    if position is not None:
+        o["position"] = [rnd(v, 4) for v in position]
+    if rotation is not None:
+        o["rotation"] = rotation
+    if scale is not None:
+        o["scale"] = [rnd(v, 5) for v in scale]
+    if components:
+        o["components"] = list(components)
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def comp(type_name, **fields):
+    c = {"type": type_name}
+    c.update(fields)
+    return c
+
+
+# ---- the egg ---------------------------------------------------------------------------
+EGG_RADIUS = 0.27
+EGG_SHELL = hex_color("#fbf3e4")
+EGG_LINE = hex_color("#8a6a4a")
+
+
+def egg_assets():
+    egg_outline = []
+    for i in range(24):
+        a = 2 * math.pi * i / 24
+        # an egg: narrower at the top
+        r_x = 0.25 * (1 - 0.12 * math.sin(a))
+        egg_outline.append([rnd(r_x * math.cos(a)), rnd(0.32 * math.sin(a) + 0.02)])
+    sprite("Egg", "polygon", [0.5, 0.64], EGG_SHELL, outline=EGG_LINE, points=egg_outline,
+           gradient=vertical(hex_color("#e9dcc3"), hex_color("#fffaf0")))
+    sprite("EggPieceLeft", "polygon", [0.3, 0.36], EGG_SHELL, outline=EGG_LINE,
+           points=[[-0.15, -0.18], [0.02, -0.18], [0.06, -0.05], [-0.02, 0.04], [0.05, 0.14],
+                   [-0.1, 0.18], [-0.16, 0.0]])
+    sprite("EggPieceRight", "polygon", [0.3, 0.36], EGG_SHELL, outline=EGG_LINE,
+           points=[[0.15, -0.18], [-0.02, -0.18], [0.03, -0.06], [-0.04, 0.05], [0.02, 0.15],
+                   [0.12, 0.17], [0.16, 0.0]])
+    sprite("Yolk", "circle", [0.34, 0.2], hex_color("#ffc21a"), outline=hex_color("#e89b00"))
+    sprite("Spark", "circle", [0.1, 0.1], hex_color("#fff3b0"))
+    sprite("Carrot", "polygon", [0.16, 0.4], hex_color("#ff8c1a"), outline=hex_color("#b85c00"),
+           points=[[0, -0.2], [0.08, 0.15], [-0.08, 0.15]])
+    sprite("Dot", "circle", [0.12, 0.12], hex_color("#3a2a1a"))
+    sprite("MarkerPole", "box", [0.04, 0.9], hex_color("#6b4b2b"))
+    sprite("MarkerFlag", "polygon", [0.5, 0.3], hex_color("#ff4d4d"), outline=hex_color("#9c1f1f"),
+           points=[[0, -0.15], [0.5, 0], [0, 0.15]])
+
+
+def egg_object(car_roof_y):
+    y = car_roof_y + 0.9
+    piece = lambda name, art, dx: obj(  # noqa: E731
+        name, active=False, position=[dx, 0, 0], components=[
+            comp("SpriteRenderer", sprite=art, sortingOrder=21),
+            comp("Rigidbody2D", isKinematic=True, mass=0.05),
+            comp("CircleCollider2D", radius=0.12),
+        ])
+    return obj("Egg", tag="egg", position=[CAR_START_X, y, 0], components=[
+        comp("SpriteRenderer", sprite="Egg", sortingOrder=20),
+        comp("Rigidbody2D", isKinematic=True, mass=0.25, angularDrag=0.5),
+        comp("CircleCollider2D", radius=EGG_RADIUS, friction=0.8, bounciness=0.05),
+        comp("GameOver", bounceForce=90, bounceForce2=90.0, GameOverPointPref="GameOverPoint",
+             CarrotPref="Carrot", Dot1Pref="Dot1", Dot2Pref="Dot2", party="Egg/Burst",
+             camEgg="CM EggCam"),
+    ], children=[
+        piece("Piece0", "EggPieceLeft", -0.08),
+        piece("Piece1", "EggPieceRight", 0.08),
+        obj("Yolk", active=False, position=[0, -0.12, 0], components=[
+            comp("SpriteRenderer", sprite="Yolk", sortingOrder=19)]),
+        obj("Burst", components=[
+            comp("ParticleSystem", emitting=True, rate=0, looping=False, playOnAwake=False,
+                 duration=0.4, bursts=[[0, 24]], lifetime=[0.4, 0.8], startSpeed=3.5, spread=360,
+                 startSize=0.08, startColor=hex_color("#fff6d8"), gravity=0.6, sortingOrder=22)]),
+    ])
+
+
+def egg_templates():
+    marker = obj("GameOverPoint", children=[
+        obj("Flag", children=[
+            obj("Pole", position=[0, 0.45, 0], components=[
+                comp("SpriteRenderer", sprite="MarkerPole", sortingOrder=15)]),
+            obj("Label", position=[0, 1.1, 0], components=[
+                comp("TextMesh", text="0M", fontSize=0.4, color=hex_color("#ffffff"),
+                     alignment="center", sortingOrder=16)]),
+            obj("Pennant", position=[0.02, 0.75, 0], components=[
+                comp("SpriteRenderer", sprite="MarkerFlag", sortingOrder=15)]),
+        ])
+    ])
+
+    def debris(name, art):
+        return obj(name, components=[
+            comp("SpriteRenderer", sprite=art, sortingOrder=22),
+            comp("Rigidbody2D", mass=0.01),
+            comp("CircleCollider2D", radius=0.06),
+        ])
+
+    return {"GameOverPoint": marker, "Carrot": debris("Carrot", "Carrot"),
+            "Dot1": debris("Dot1", "Dot"), "Dot2": debris("Dot2", "Dot")}
+
+
+# ---- the cars ------------------------------------------------------------------------------
+# Heavy bodies make the motor torque matter: at the base torque of 35 N·m a car climbs
+# gentle slopes only, and holding the drive button builds the torque that steeper hills
+# need. Every car drives at about 7 world units per second on flat ground.
+CARS = [
+    # name, colour, length, height, cabin height, roof length, cabin offset, back wheel r,
+    # front wheel r, wheelbase, body mass, tractor, tractor with normal constants
+    ("Hatchback", "#e8413c", 2.0, 0.45, 0.42, 0.9, -0.15, 0.30, 0.30, 1.40, 60, False, False),
+    ("Pickup", "#2f7fd8", 2.4, 0.45, 0.45, 0.8, 0.35, 0.33, 0.33, 1.70, 68, False, False),
+    ("Jeep", "#4f9a3a", 2.1, 0.55, 0.45, 1.0, -0.10, 0.36, 0.36, 1.40, 70, False, False),
+    ("Tractor", "#d8462b", 2.0, 0.50, 0.62, 0.7, -0.45, 0.50, 0.30, 1.30, 80, True, False),
+    ("Bus", "#f2b705", 3.0, 0.95, 0.00, 2.6, 0.00, 0.32, 0.32, 2.20, 90, False, False),
+    ("Sports", "#ff6a00", 2.3, 0.35, 0.30, 0.8, -0.10, 0.28, 0.28, 1.60, 55, False, False),
+    ("Van", "#e6e9ef", 2.4, 0.80, 0.00, 1.9, -0.10, 0.30, 0.30, 1.70, 72, False, False),
+    ("Monster", "#7b3fc4", 2.2, 0.50, 0.40, 0.9, 0.00, 0.55, 0.55, 1.60, 85, False, False),
+    ("Taxi", "#ffd21f", 2.1, 0.45, 0.40, 1.0, 0.00, 0.30, 0.30, 1.50, 62, False, False),
+    ("Farm Tractor", "#2e8b57", 2.0, 0.50, 0.62, 0.7, -0.45, 0.50, 0.30, 1.30, 80, True, True),
+    ("Police", "#1d3a8a", 2.2, 0.45, 0.40, 1.0, -0.05, 0.30, 0.30, 1.50, 64, False, False),
+    ("Buggy", "#18b2a6", 1.8, 0.30, 0.35, 0.7, 0.00, 0.38, 0.38, 1.30, 50, False, False),
+]
+GROUND_SPEED = 7.0  # world units per second at full motor speed
+WHEEL_MASS = 4.0
+LIP_HEIGHT = 0.12
+
+
+def car_template(index, spec):
+    (name, col, length, height, cabin_h, roof_len, cabin_dx, r_back, r_front, wheelbase,
+     mass, tractor, normal) = spec
+    body_col = hex_color(col)
+    key = "Car%d" % index
+    clearance = 0.12
+    r_max = max(r_back, r_front)
+    body_y = GROUND_Y + r_max + clearance + height / 2
+    # The body sits on its wheels: anchors in the body's own space.
+    back_anchor = [-wheelbase / 2, -(height / 2 + clearance) - (r_max - r_back)]
+    front_anchor = [wheelbase / 2, -(height / 2 + clearance) - (r_max - r_front)]
+
+    # Body art: the lower box and the cabin, one concave outline.
+    half = length / 2
+    top = height / 2
+    roof_half = roof_len / 2
+    if cabin_h > 0:
+        cabin_base_half = roof_half + cabin_h * 0.55
+        outline = [[-half, -top], [half, -top], [half, top], [cabin_dx + cabin_base_half, top],
+                   [cabin_dx + roof_half, top + cabin_h], [cabin_dx - roof_half, top + cabin_h],
+                   [cabin_dx - cabin_base_half, top], [-half, top]]
+        roof_y = top + cabin_h
+    else:
+        outline = [[-half, -top], [half, -top], [half, top - 0.1], [half - 0.1, top],
+                   [-half + 0.1, top], [-half, top - 0.1]]
+        roof_y = top
+    outline = [[rnd(x), rnd(y)] for x, y in outline]
+    sprite(key + "Body", "polygon", [length, top * 2 + cabin_h], body_col, outline=darker(body_col, 0.45),
+           points=outline, gradient=vertical(darker(body_col, 0.78), body_col), outlineWidth=0.05)
+    sprite(key + "Window", "polygon", [roof_len, cabin_h], hex_color("#bfe6ff"),
+           outline=darker(body_col, 0.45),
+           points=[[rnd(-roof_half * 0.85), rnd(-cabin_h * 0.42)], [rnd(roof_half * 0.85), rnd(-cabin_h * 0.42)],
+                   [rnd(roof_half * 0.7), rnd(cabin_h * 0.32)], [rnd(-roof_half * 0.7), rnd(cabin_h * 0.32)]]) \
+        if cabin_h > 0 else sprite(key + "Window", "roundedBox", [length * 0.8, height * 0.35],
+                                   hex_color("#bfe6ff"), outline=darker(body_col, 0.45), radius=0.06)
+
+    colliders = [comp("BoxCollider2D", size=[rnd(length), rnd(height)], friction=0.4)]
+    if cabin_h > 0:
+        cabin_base_half = roof_half + cabin_h * 0.55
+        colliders.append(comp("PolygonCollider2D", friction=0.4, points=[
+            [rnd(cabin_dx - cabin_base_half), rnd(top - 0.01)], [rnd(cabin_dx + cabin_base_half), rnd(top - 0.01)],
+            [rnd(cabin_dx + roof_half), rnd(roof_y)], [rnd(cabin_dx - roof_half), rnd(roof_y)]]))
+
+    def joint(anchor, wheel):
+        return comp("WheelJoint2D", connectedBody="Car/" + wheel, anchor=[rnd(anchor[0]), rnd(anchor[1])],
+                    connectedAnchor=[0, 0], suspensionFrequency=5.0, suspensionDampingRatio=0.6,
+                    suspensionAngle=90, useMotor=False)
+
+    lip_x = EGG_RADIUS + 0.05
+    lips = [obj("Cradle" + side, position=[rnd(cabin_dx + sign * lip_x), rnd(roof_y + LIP_HEIGHT / 2), 0],
+                components=[comp("SpriteRenderer", sprite="CradleLip", sortingOrder=11),
+                            comp("BoxCollider2D", size=[0.07, LIP_HEIGHT], friction=0.6)])
+            for side, sign in (("Left", -1), ("Right", 1))]
+    window_y = top + cabin_h * 0.45 if cabin_h > 0 else top * 0.35
+    body_children = lips + [
+        obj("Window", position=[rnd(cabin_dx), rnd(window_y), 0],
+            components=[comp("SpriteRenderer", sprite=key + "Window", sortingOrder=11)]),
+        obj("Exhaust", position=[rnd(-half - 0.05), rnd(-top * 0.5), 0], components=[
+            comp("ParticleSystem", rate=1.0, lifetime=[0.1, 1.0], looping=True, playOnAwake=True,
+                 startSpeed=0.7, angle=170, spread=30, startSize=0.14, gravity=-0.04,
+                 startColor=color(0.55, 0.55, 0.58, 0.55), sortingOrder=9)]),
+    ]
+    body = obj("Body", tag="Player", layer=CAR_LAYER, position=[0, rnd(body_y), 0], components=[
+        comp("SpriteRenderer", sprite=key + "Body", sortingOrder=10),
+        comp("Rigidbody2D", mass=mass, angularDrag=0.3),
+        *colliders,
+        joint(back_anchor, "WheelBack"),
+        joint(front_anchor, "WheelFront"),
+    ], children=body_children)
+
+    def wheel(wname, anchor, r):
+        return obj(wname, tag="Player", layer=CAR_LAYER,
+                   position=[rnd(anchor[0]), rnd(body_y + anchor[1]), 0], components=[
+                       comp("SpriteRenderer", sprite="Tyre%d" % round(r * 100), sortingOrder=12),
+                       comp("Rigidbody2D", mass=WHEEL_MASS, angularDrag=0.05),
+                       comp("CircleCollider2D", radius=rnd(r), friction=1.0),
+                   ], children=[obj("Hub", components=[
+                       comp("SpriteRenderer", sprite="Hub%d" % round(r * 100), sortingOrder=13)])])
+
+    for r in (r_back, r_front):
+        tag = round(r * 100)
+        sprite("Tyre%d" % tag, "circle", [2 * r, 2 * r], hex_color("#2b2b2e"), outline=hex_color("#111114"),
+               outlineWidth=0.05)
+        spokes = []
+        for i in range(10):
+            a = math.pi * 2 * i / 10
+            rr = r * (0.62 if i % 2 == 0 else 0.36)
+            spokes.append([rnd(rr * math.cos(a)), rnd(rr * math.sin(a))])
+        sprite("Hub%d" % tag, "polygon", [1.2 * r, 1.2 * r], hex_color("#c9ccd3"),
+               outline=hex_color("#6b6f78"), points=spokes)
+
+    # Tractors drive the big back wheel only; wheels of one size share the motor.
+    joints = ["Car/Body#WheelJoint2D[0]"] if tractor else \
+        ["Car/Body#WheelJoint2D[0]", "Car/Body#WheelJoint2D[1]"]
+    speed = rnd(GROUND_SPEED / r_back * 180 / math.pi, 1)
+    root = obj("Car", position=[CAR_START_X, 0, 0], components=[
+        comp("MainController", wheelControllerNEWs=["Car#WheelControllerNEW"], TargetedCar="Car/Body"),
+        comp("WheelControllerNEW", WeelList=joints, speed=speed, smock="Car#SmockParty",
+             isTractor=tractor, IsNormal=normal),
+        comp("SmockParty", m_ParticleSystem="Car/Body/Exhaust"),
+    ], children=[body, wheel("WheelBack", back_anchor, r_back), wheel("WheelFront", front_anchor, r_front)])
+    return key, root, body_y + roof_y
+
+
+def car_templates():
+    sprite("CradleLip", "roundedBox", [0.07, LIP_HEIGHT], hex_color("#5a5f6b"), radius=0.02)
+    templates, roofs = {}, []
+    for i, spec in enumerate(CARS):
+        key, root, roof = car_template(i, spec)
+        templates[key] = root
+        roofs.append(roof)
+    return templates, roofs
+
+
+# ---- the course -------------------------------------------------------------------------------
+# Heights are in world units; hills grow with the distance driven. Each segment starts and
+# ends at height 0 so that a recycled segment joins the one before it.
+def hill_height(world_x, difficulty):
+    amplitude = 0.35 + 1.1 * difficulty
+    wave = (0.6 * math.sin(2 * math.pi * world_x / 38.0)
+            + 0.3 * math.sin(2 * math.pi * world_x / 17.0 + 1.3)
+            + 0.1 * math.sin(2 * math.pi * world_x / 7.5 + 0.4))
+    return amplitude * wave
+
+
+def smoothstep(t):
+    t = max(0.0, min(1.0, t))
+    return t * t * (3 - 2 * t)
+
+
+def segment_points(index):
+    """Local points of floor segment `index` (x in the parent's scaled space)."""
+    points = []
+    steps = int(SEGMENT_SPACING / POINT_STEP)
+    length_world = SEGMENT_SPACING * FLOOR_SCALE_X
+    for i in range(steps + 1):
+        u = i * POINT_STEP
+        along = u * FLOOR_SCALE_X                     # world units from the segment start
+        world_x = FLOOR_X + index * length_world + along
+        difficulty = index + along / length_world     # 0 at the start, 3 at 3204 m
+        # Flat ground around the start, and a taper at both ends of every segment.
+        calm = smoothstep((world_x - (CAR_START_X + 25)) / 60.0)
+        taper = smoothstep(along / 30.0) * smoothstep((length_world - along) / 30.0)
+        points.append([rnd(u, 2), rnd(hill_height(world_x, difficulty) * calm * taper, 3)])
+    return points
+
+
+def ground_at(points, local_x):
+    i = max(0, min(len(points) - 2, int(local_x / POINT_STEP)))
+    (x0, y0), (x1, y1) = points[i], points[i + 1]
+    t = (local_x - x0) / (x1 - x0)
+    return y0 + (y1 - y0) * t
+
+
+OBSTACLES = [
+    # sprite, collider, size, hover
+    ("Rock", "polygon", [0.7, 0.35]),
+    ("Crate", "box", [0.45, 0.45]),
+    ("Barrel", "circle", [0.42, 0.42]),
+]
+
+
+def course_assets():
+    sprite("Rock", "polygon", [0.7, 0.35], hex_color("#8d8a86"), outline=hex_color("#55524e"),
+           points=[[-0.35, -0.17], [0.35, -0.17], [0.26, 0.06], [0.08, 0.18], [-0.16, 0.15], [-0.3, 0.02]],
+           gradient=vertical(hex_color("#6f6b66"), hex_color("#a8a49e")))
+    sprite("Crate", "box", [0.45, 0.45], hex_color("#c68a45"), outline=hex_color("#7a4f1e"),
+           outlineWidth=0.05)
+    sprite("Barrel", "circle", [0.42, 0.42], hex_color("#c0392b"), outline=hex_color("#6e1f17"),
+           outlineWidth=0.05)
+    sprite("Bedrock", "box", [4, 4], hex_color("#ffffff"))
+    sprite("CoinGold", "circle", [0.42, 0.42], hex_color("#ffcc22"), outline=hex_color("#b8860b"),
+           outlineWidth=0.05)
+    sprite("CoinSilver", "circle", [0.46, 0.46], hex_color("#e3e7ee"), outline=hex_color("#8a93a3"),
+           outlineWidth=0.05)
+    sprite("CoinGem", "polygon", [0.5, 0.5], hex_color("#39d0ff"), outline=hex_color("#1680a8"),
+           points=[[0, -0.25], [0.25, 0], [0, 0.25], [-0.25, 0]])
+    sprite("Post", "box", [0.12, 6], hex_color("#6b4b2b"), outline=hex_color("#3f2b16"))
+
+
+def obstacle(kind, name, at, ground_y):
+    art, shape, size = OBSTACLES[kind]
+    # Children of a floor segment: undo the parent's x scale so the shape stays round.
+    unscale = [1 / FLOOR_SCALE_X, 1, 1]
+    if shape == "polygon":
+        col = comp("PolygonCollider2D", friction=0.7, points=[
+            [-0.35, -0.17], [0.35, -0.17], [0.26, 0.06], [0.08, 0.18], [-0.16, 0.15], [-0.3, 0.02]])
+    elif shape == "box":
+        col = comp("BoxCollider2D", size=size, friction=0.7)
+    else:
+        col = comp("CircleCollider2D", radius=size[0] / 2, friction=0.7)
+    return obj(name, tag="obs", position=[at, ground_y + size[1] / 2 - 0.04, 0], scale=unscale,
+               components=[comp("SpriteRenderer", sprite=art, sortingOrder=6), col])
+
+
+def coin(name, at, y):
+    return obj(name, position=[at, y, 0], scale=[1 / FLOOR_SCALE_X, 1, 1], components=[
+        comp("SpriteRenderer", sprite="CoinGold", sortingOrder=7),
+        comp("CircleCollider2D", radius=0.24, isTrigger=True),
+        comp("CoinCollect", CoinsImg=["CoinGold", "CoinSilver", "CoinGem"], CoinsPrice=[1, 5, 10]),
+    ])
+
+
+def floor_segment(index, rng):
+    points = segment_points(index)
+    children, coins = [], []
+    length_world = SEGMENT_SPACING * FLOOR_SCALE_X
+    # Obstacles: rarer at first, closer together further on; never on the start ground.
+    along = 90.0 if index == 0 else 20.0
+    while along < length_world - 40:
+        u = along / FLOOR_SCALE_X
+        children.append(obstacle(rng.randrange(len(OBSTACLES)), "Obstacle%d" % len(children), rnd(u, 2),
+                                 ground_at(points, u)))
+        difficulty = index + along / length_world
+        along += rng.uniform(70, 130) / (1 + 0.5 * difficulty)
+    # Coins: little rows over the ground, some high over hill tops to tempt a jump.
+    along = 30.0 if index == 0 else 12.0
+    while along < length_world - 20:
+        for k in range(3):
+            u = (along + k * 0.9) / FLOOR_SCALE_X
+            hover = 0.9 if rng.random() < 0.8 else 2.2
+            name = "Coin%d" % len(coins)
+            coins.append(name)
+            children.append(coin(name, rnd(u, 2), rnd(ground_at(points, u) + hover, 3)))
+        along += rng.uniform(18, 34)
+    seg_name = "FloreLine%d" % index
+    # The floor's box image: a band of bedrock under the hills, tinted per theme.
+    children.append(obj("Box", position=[SEGMENT_SPACING / 2, -9, 0],
+                        scale=[SEGMENT_SPACING * FLOOR_SCALE_X / 4 / FLOOR_SCALE_X, 3, 1],
+                        components=[comp("SpriteRenderer", sprite="Bedrock", sortingOrder=4)]))
+    return obj(seg_name, tag="obs", position=[index * SEGMENT_SPACING, SEGMENT_Y, 0], components=[
+        comp("SpriteShape", points=points, closed=False, smooth=False, fill="FloorFill0",
+             edge="FloorEdge0", edgeHeight=0.25, sortingOrder=5),
+        comp("EdgeCollider2D", points=points, friction=0.9),
+        comp("ColorChangerFlore", spriteShapeController="Course/Floor/%s" % seg_name,
+             boxImage="Course/Floor/%s/Box" % seg_name),
+        comp("CoinsList", FloreLineParts_1_Coins=["Course/Floor/%s/%s" % (seg_name, c) for c in coins]),
+    ], children=children)
+
+
+def course():
+    rng = random.Random(1068)
+    segments = [floor_segment(i, rng) for i in range(SEGMENTS)]
+    floor = obj("Floor", position=[FLOOR_X, 0, 0], scale=[FLOOR_SCALE_X, 1, 1], children=segments)
+    border = obj("Border", tag="bord", components=[
+        # The back wall behind the start and a floor far below the hills.
+        comp("EdgeCollider2D", points=[[FLOOR_X + 5, -60], [FLOOR_X + 5, 60]]),
+    ], children=[
+        obj("Deep", tag="bord", components=[
+            comp("EdgeCollider2D", points=[[FLOOR_X, -60], [FLOOR_X + 4 * SEGMENT_SPACING, -60]])]),
+        obj("BackPost", position=[FLOOR_X + 5, 2, 0], components=[
+            comp("SpriteRenderer", sprite="Post", sortingOrder=4)]),
+    ])
+    return obj("Course", children=[floor, border])
+
+
+# ---- the screens ------------------------------------------------------------------------------
+# Reference screen 1080 x 1920, portrait; y grows upwards from the bottom-left.
+RUN = "GameManager#FollowCamera"
+WHITE = hex_color("#ffffff")
+INK = hex_color("#243042")
+
+
+def ui(name, anchor=(0.5, 0.5), size=(100, 100), pos=(0, 0), stretch=False, pivot=(0.5, 0.5),
+       components=(), children=(), active=None):
+    rect = comp("UIRect", anchorMin=[0, 0] if stretch else list(anchor),
+                anchorMax=[1, 1] if stretch else list(anchor), pivot=list(pivot),
+                anchoredPosition=list(pos), sizeDelta=[0, 0] if stretch else list(size))
+    return obj(name, components=[rect, *components], children=children, active=active)
+
+
+def label(name, text, anchor, pos, size, font=56, col=WHITE, align="MiddleCenter"):
+    return ui(name, anchor, size, pos, components=[
+        comp("Text", text=text, fontSize=font, color=col, alignment=align, raycastTarget=False)])
+
+
+def call(operation, argument=None):
+    c = {"target": RUN, "operation": operation}
+    if argument is not None:
+        c["argument"] = argument
+    return c
+
+
+def button(name, text, anchor, pos, size, operation=None, argument=None, art="ButtonGreen",
+           children=(), down=None, up=None, font=54, active=None):
+    b = comp("Button")
+    if operation:
+        b["onClick"] = [call(operation, argument)]
+    if down:
+        b["onDown"] = [call(down)]
+    if up:
+        b["onUp"] = [call(up)]
+    kids = list(children)
+    if text:
+        kids.append(label("Label", text, (0.5, 0.5), (0, 0), (size[0] - 20, size[1] - 10), font))
+    return ui(name, anchor, size, pos, components=[comp("Image", sprite=art), b], children=kids,
+              active=active)
+
+
+def panel(name, children, art="PanelDim", active=False):
+    return ui(name, stretch=True, components=[comp("Image", sprite=art)], children=children,
+              active=active)
+
+
+def ui_assets():
+    def rounded(name, w, h, top, bottom, line):
+        sprite(name, "roundedBox", [w, h], top, outline=line, radius=0.18, outlineWidth=0.05,
+               gradient=vertical(bottom, top))
+    rounded("ButtonGreen", 4, 1.4, hex_color("#7ee06a"), hex_color("#3fae3a"), hex_color("#236b20"))
+    rounded("ButtonBlue", 4, 1.4, hex_color("#6ec6ff"), hex_color("#2f8fdc"), hex_color("#1a5a8f"))
+    rounded("ButtonOrange", 4, 1.4, hex_color("#ffbf5a"), hex_color("#f08a1c"), hex_color("#9a5410"))
+    rounded("ButtonGrey", 4, 1.4, hex_color("#d9dde4"), hex_color("#a7aebb"), hex_color("#5d6471"))
+    rounded("Board", 4, 3, hex_color("#fff8e8"), hex_color("#f1e3c4"), hex_color("#9c7a44"))
+    sprite("PanelDim", "box", [4, 4], color(0.08, 0.1, 0.16, 0.55))
+    sprite("PanelClear", "box", [4, 4], color(0, 0, 0, 0))
+    sprite("DriveLeft", "polygon", [2, 2], color(1, 1, 1, 0.85), outline=INK,
+           points=[[-0.8, 0], [0.5, -0.75], [0.5, 0.75]])
+    sprite("DriveRight", "polygon", [2, 2], color(1, 1, 1, 0.85), outline=INK,
+           points=[[0.8, 0], [-0.5, -0.75], [-0.5, 0.75]])
+    sprite("PauseIcon", "roundedBox", [1, 1], hex_color("#ffffff"), outline=INK, radius=0.15)
+    sprite("RetryPlain", "circle", [2, 2], hex_color("#7ee06a"), outline=hex_color("#236b20"),
+           gradient=vertical(hex_color("#3fae3a"), hex_color("#7ee06a")))
+    sprite("RetryAd", "circle", [2, 2], hex_color("#ffbf5a"), outline=hex_color("#9a5410"),
+           gradient=vertical(hex_color("#f08a1c"), hex_color("#ffbf5a")))
+    sprite("CoinIcon", "circle", [1, 1], hex_color("#ffcc22"), outline=hex_color("#b8860b"))
+    sprite("LogoArt", "roundedBox", [6, 2], hex_color("#ffe08a"), outline=hex_color("#9c6b12"),
+           radius=0.4, gradient=vertical(hex_color("#ffb938"), hex_color("#fff1b8")))
+    assets["LogoMotion"] = {"kind": "animation", "states": [
+        {"name": "Idle", "pose": {"scale": [1, 1, 1]}},
+        {"name": "Away", "keys": [{"time": 0, "pose": {"scale": [1, 1, 1], "alpha": 1}},
+                                  {"time": 1, "pose": {"scale": [0.6, 0.6, 1], "alpha": 0,
+                                                       "active": False}}], "length": 0.4},
+    ], "transitions": [{"from": "Idle", "to": "Away", "trigger": "play"}]}
+
+
+def home_panel():
+    return panel("HomePanel", art="PanelClear", children=[
+        ui("Logo", (0.5, 0.8), (820, 300), components=[
+            comp("Image", sprite="LogoArt"), comp("Animator", controller="LogoMotion")],
+           children=[label("Title", "RIDGELINE", (0.5, 0.5), (0, 0), (780, 220), 110, INK)]),
+        label("BestHome", "0M", (0.5, 0.66), (0, 0), (700, 90), 64),
+        ui("CoinsHome", (0.5, 0.6), (360, 90), children=[
+            ui("Icon", (0, 0.5), (70, 70), (40, 0), components=[comp("Image", sprite="CoinIcon",
+                                                                       raycastTarget=False)]),
+            label("Count", "0", (0.5, 0.5), (30, 0), (260, 90), 60)]),
+        button("PlayButton", "PLAY", (0.5, 0.4), (0, 0), (560, 190), "PlayGame", font=90),
+        button("StoreButton", "CARS", (0.3, 0.26), (0, 0), (380, 140), "OpenStore", art="ButtonBlue"),
+        button("StageButton", "THEMES", (0.7, 0.26), (0, 0), (380, 140), "OpenStage",
+               art="ButtonBlue"),
+        button("SettingButton", "SETTINGS", (0.3, 0.15), (0, 0), (380, 120), "OpenSetting",
+               art="ButtonGrey", font=46),
+        button("PrivacyButton", "PRIVACY", (0.7, 0.15), (0, 0), (380, 120), "OpenPrivecy",
+               art="ButtonGrey", font=46),
+    ])
+
+
+def game_play_panel():
+    return panel("GamePlayPanel", art="PanelClear", children=[
+        ui("TopBar", stretch=True, children=[
+            label("LiveScore", "0M", (0.5, 0.94), (0, 0), (600, 120), 96),
+            label("BestInGame", "0M", (0.5, 0.89), (0, 0), (500, 70), 48),
+            ui("CoinsInGame", (0.15, 0.94), (300, 90), children=[
+                ui("Icon", (0, 0.5), (64, 64), (36, 0), components=[
+                    comp("Image", sprite="CoinIcon", raycastTarget=False)]),
+                label("Count", "0", (0.5, 0.5), (30, 0), (220, 90), 56)]),
+            button("PauseButton", "II", (0.9, 0.94), (0, 0), (130, 130), "PauseGame",
+                   art="ButtonGrey", font=60),
+        ]),
+        ui("Controls", stretch=True, children=[
+            button("LeftButton", None, (0.15, 0.1), (0, 0), (300, 300), art="DriveLeft",
+                   down="LeftMove", up="StopCar"),
+            button("RightButton", None, (0.85, 0.1), (0, 0), (300, 300), art="DriveRight",
+                   down="RightMove", up="StopCar"),
+        ]),
+        ui("InfoBord", (0.5, 0.62), (860, 260), active=False, components=[
+            comp("Image", sprite="Board", raycastTarget=False)], children=[
+            label("Hint", "Hold the right arrow to drive.\nDon't drop the egg!", (0.5, 0.5), (0, 0),
+                  (800, 220), 50, INK)]),
+    ])
+
+
+def game_over_panel():
+    return panel("GameOverPanel", children=[
+        ui("Board", (0.5, 0.55), (900, 900), components=[comp("Image", sprite="Board")], children=[
+            label("Title", "EGG BROKEN!", (0.5, 0.85), (0, 0), (820, 140), 88, INK),
+            label("Best", "0M", (0.5, 0.68), (0, 0), (700, 90), 60, INK),
+            button("RetryButton", None, (0.5, 0.4), (0, 0), (300, 300), "ReloadGame", 0,
+                   art="RetryPlain", children=[label("Label", "RETRY", (0.5, 0.5), (0, 0), (280, 120), 56)]),
+            button("HomeButton", "HOME", (0.25, 0.12), (0, 0), (320, 130), "Home", 0, art="ButtonBlue"),
+            button("AdsButton", "+200", (0.75, 0.12), (0, 0), (320, 130), "CoinAnim",
+                   art="ButtonOrange", active=False),
+        ])])
+
+
+def small_panel(name, title, buttons, active=False):
+    return panel(name, active=active, children=[
+        ui("Board", (0.5, 0.5), (860, 760), components=[comp("Image", sprite="Board")],
+           children=[label("Title", title, (0.5, 0.85), (0, 0), (780, 140), 76, INK), *buttons])])
+
+
+def screens():
+    pause = small_panel("PausePanel", "PAUSED", [
+        button("ResumeButton", "RESUME", (0.5, 0.58), (0, 0), (520, 140), "PauseGame"),
+        button("RetryButton", "RETRY", (0.5, 0.36), (0, 0), (520, 140), "ReloadGame", 0, art="ButtonBlue"),
+        button("HomeButton", "HOME", (0.5, 0.14), (0, 0), (520, 140), "Home", 0, art="ButtonGrey"),
+    ])
+    store = small_panel("StorePanel", "CARS", [
+        button("ThemesButton", "THEMES", (0.5, 0.45), (0, 0), (520, 140), "OpenStage", art="ButtonBlue"),
+        button("CloseButton", "PLAY", (0.5, 0.18), (0, 0), (520, 140), "CloseStore"),
+    ])
+    stage = small_panel("StagePanel", "THEMES", [
+        button("CloseButton", "BACK", (0.5, 0.18), (0, 0), (520, 140), "CloseStage", art="ButtonGrey"),
+    ])
+    setting = small_panel("SettingPanel", "SETTINGS", [
+        button("CloseButton", "DONE", (0.5, 0.14), (0, 0), (520, 140), "CloseSetting"),
+    ])
+    exit_dialog = small_panel("ExitDialog", "QUIT THE GAME?", [
+        button("YesButton", "QUIT", (0.28, 0.3), (0, 0), (340, 140), "AppExit", art="ButtonOrange"),
+        button("NoButton", "STAY", (0.72, 0.3), (0, 0), (340, 140), "AppCancel"),
+    ])
+    canvas = obj("Canvas", components=[comp("Canvas")], children=[
+        home_panel(), game_play_panel(), game_over_panel(), pause, store, stage, setting, exit_dialog])
+    return canvas
+
+
+# ---- background themes ----------------------------------------------------------------------------
+# Entry n is theme n ("LiveBack"); theme 10 is the special Halloween night with its own music.
+THEMES = [
+    dict(name="Meadow", sky=("#9fe0ff", "#e8f8ff"), far="#8fcf7a", near="#5fae4a", ground=("#5a3d22", "#8a6239"), edge="#61c13a", box="#6b4a2b"),
+    dict(name="Dusk", sky=("#ff9a6b", "#ffd9a0"), far="#b0677a", near="#7a4a63", ground=("#4a2f2a", "#7a4c3a"), edge="#d98a4a", box="#5b3a33"),
+    dict(name="Night", sky=("#0d1b3d", "#2a4a7a"), far="#1f3357", near="#142440", ground=("#1e2230", "#3a4258"), edge="#3f6fa8", box="#22283a"),
+    dict(name="Snow", sky=("#bcd9f2", "#f4fbff"), far="#dfe9f2", near="#c3d3e2", ground=("#8ea3b8", "#dde7f0"), edge="#ffffff", box="#9fb2c4"),
+    dict(name="Desert", sky=("#ffd27a", "#fff1c9"), far="#e8b46a", near="#d39a4c", ground=("#b9803c", "#e3b36a"), edge="#f2cf7a", box="#c08a45"),
+    dict(name="Forest", sky=("#7fc6a4", "#d7f2e2"), far="#3f8a5a", near="#2a6a42", ground=("#3a2a1a", "#5e4328"), edge="#2f8f3a", box="#4a3420"),
+    dict(name="City", sky=("#9bb7d4", "#e3edf7"), far="#7d8ea3", near="#5b6b80", ground=("#4a4d55", "#70747e"), edge="#9aa0aa", box="#55585f"),
+    dict(name="Beach", sky=("#6fd6ff", "#d9f6ff"), far="#36b3c9", near="#1a94b0", ground=("#d9b36b", "#f5dc9e"), edge="#fff0b8", box="#d2a65a"),
+    dict(name="Autumn", sky=("#f7c08a", "#fde8cf"), far="#d9823a", near="#b5562a", ground=("#5a3520", "#8a5630"), edge="#e0902f", box="#6b3f22"),
+    dict(name="Canyon", sky=("#f2a66b", "#fcdcb6"), far="#c46a3a", near="#9a4a2a", ground=("#7a3a22", "#b05a34"), edge="#d27a44", box="#8a4428"),
+    dict(name="Halloween", sky=("#1a0f2e", "#4a2a5e"), far="#2e1a3f", near="#1c1028", ground=("#2a1a12", "#4a2e1c"), edge="#ff7a1a", box="#3a2418"),
+    dict(name="Moon", sky=("#05060d", "#1b1f33"), far="#3a3d4a", near="#565a68", ground=("#6b6e78", "#a4a7b0"), edge="#c9ccd4", box="#7a7d86"),
+]
+
+
+def theme_assets():
+    for i, t in enumerate(THEMES):
+        t["box"] = hex_color(t["box"])
+        sprite("Sky%d" % i, "box", [14, 24], hex_color(t["sky"][1]),
+               gradient=vertical(hex_color(t["sky"][1]), hex_color(t["sky"][0])))
+        sprite("FarHills%d" % i, "polygon", [16, 4], hex_color(t["far"]), points=hills_outline(16, 1.6, 3.1, i))
+        sprite("NearHills%d" % i, "polygon", [16, 3], hex_color(t["near"]), points=hills_outline(16, 1.0, 2.3, i + 7))
+        sprite("FloorFill%d" % i, "box", [4, 4], hex_color(t["ground"][1]),
+               gradient=vertical(hex_color(t["ground"][0]), hex_color(t["ground"][1])))
+        sprite("FloorEdge%d" % i, "box", [4, 0.25], hex_color(t["edge"]))
+
+
+def hills_outline(width, low, high, seed):
+    rng = random.Random(seed)
+    pts = [[rnd(-width / 2), -2.0]]
+    n = 12
+    for k in range(n + 1):
+        x = -width / 2 + width * k / n
+        pts.append([rnd(x), rnd(rng.uniform(low, high) - 2.0)])
+    pts.append([rnd(width / 2), -2.0])
+    return pts
+
+
+def backdrops():
+    themes = []
+    for i, t in enumerate(THEMES):
+        themes.append(obj("Theme%d" % i, active=False, children=[
+            obj("Sky", position=[0, 0, 30], components=[comp("SpriteRenderer", sprite="Sky%d" % i, sortingOrder=-100)]),
+            obj("FarHills", position=[0, -2.2, 28], components=[
+                comp("SpriteRenderer", sprite="FarHills%d" % i, sortingOrder=-90)]),
+            obj("NearHills", position=[0, -3.2, 26], components=[
+                comp("SpriteRenderer", sprite="NearHills%d" % i, sortingOrder=-80)]),
+        ]))
+    return obj("Backdrops", position=[0, 0, 0], children=themes)
+
+
+# ---- the whole scene ----------------------------------------------------------------------------
+def managers(car_count):
+    over = "Canvas/GameOverPanel/Board"
+    follow = comp(
+        "FollowCamera",
+        Egg="Egg", AdsButton=over + "/AdsButton", Logo="Canvas/HomePanel/Logo",
+        LiveScoreText="Canvas/GamePlayPanel/TopBar/LiveScore",
+        BestScoreText=over + "/Best",
+        BestScoreText_InGame="Canvas/GamePlayPanel/TopBar/BestInGame",
+        BestScoreText_Home="Canvas/HomePanel/BestHome",
+        Coin_Home="Canvas/HomePanel/CoinsHome/Count",
+        Coin_InGame="Canvas/GamePlayPanel/TopBar/CoinsInGame/Count",
+        InfoBord="Canvas/GamePlayPanel/InfoBord",
+        PlayerList=["Car%d" % i for i in range(car_count)],
+        HomePanel="Canvas/HomePanel", StagePanel="Canvas/StagePanel",
+        GamePlayPanel="Canvas/GamePlayPanel", GameOverPanel="Canvas/GameOverPanel",
+        PausePanel="Canvas/PausePanel", StorePanel="Canvas/StorePanel",
+        SettingPanel="Canvas/SettingPanel", ExitDialog="Canvas/ExitDialog",
+        RetryButton=over + "/RetryButton", RetryImages=["RetryPlain", "RetryAd"],
+        cam="CM vcam1")
+    return [
+        obj("GameManager", components=[
+            follow, comp("GamePlayPanel", InfoBord="Canvas/GamePlayPanel/InfoBord"),
+            comp("BackGraundManager", LiveScore="Canvas/GamePlayPanel/TopBar/LiveScore",
+                 FloreLineParts=["Course/Floor/FloreLine%d" % i for i in range(SEGMENTS)],
+                 Parallex_List=["Main Camera/Backdrops/Theme%d" % i for i in range(len(THEMES))],
+                 FloreBGList=["FloorFill%d" % i for i in range(len(THEMES))],
+                 SpriteColor=[t["box"] for t in THEMES],
+                 colorChangerFlores=["Course/Floor/FloreLine%d" % i for i in range(SEGMENTS)])]),
+        obj("GoogleAds", components=[comp("GoogleAds")]),
+        obj("FireBaseCheck", components=[comp("FireBaseCheck")]),
+        obj("VibrationController", components=[comp("VibrationController")]),
+    ]
+
+
+def cameras():
+    return [
+        obj("Main Camera", tag="MainCamera", position=[CAR_START_X, 1.5, -10], components=[
+            comp("Camera", size=5, main=True, background=hex_color("#8fd3ff"))],
+            children=[backdrops()]),
+        obj("CM vcam1", position=[CAR_START_X, 1.5, -10], components=[
+            comp("CameraRig", camera="Main Camera", offset=[1.6, 1.2], priority=10, damping=[0.25, 0.35])]),
+        obj("CM EggCam", active=False, position=[CAR_START_X, 1.5, -10], components=[
+            comp("CameraRig", camera="Main Camera", follow="Egg", offset=[0, 0.6], priority=20,
+                 damping=[0.15, 0.15])]),
+    ]
+
+
+def pretty(value):
+    """Indented JSON with lists of numbers (points, colours, vectors) kept on one line."""
+    text = json.dumps(value, indent=1)
+    return re.sub(r"\[[-0-9.,\s\[\]e]*\]",
+                  lambda m: re.sub(r"\s+", "", m.group(0)), text)
+
+
+def build():
+    egg_assets()
+    theme_assets()
+    course_assets()
+    ui_assets()
+    templates, roofs = car_templates()
+    templates.update(egg_templates())
+    scene = {
+        "assets": assets,
+        "templates": templates,
+        "objects": cameras() + managers(len(CARS)) + [egg_object(roofs[0]), course(), screens()],
+    }
+    with open(OUT, "w") as f:
+        f.write("// Generated by content/tools/make_game_scene.py; edit that script, not this file.\n")
+        f.write(pretty(scene))
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    build()

@@ -1,0 +1,291 @@
+#include "game/flow/FollowCamera.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Animator.h"
+#include "engine/render/CameraRig.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Input.h"
+#include "game/audio/SoundController.h"
+#include "game/coins/CoinAnim.h"
+#include "game/flow/GameServices.h"
+#include "game/flow/Keys.h"
+#include "game/services/FireBaseCheck.h"
+#include "game/services/GoogleAds.h"
+#include "game/vehicle/MainController.h"
+
+namespace game {
+namespace {
+
+void show(const rl::Ref<rl::GameObject>& object, bool visible) {
+    if (object) object->setActive(visible);
+}
+
+void clickSound() {
+    if (SoundController::Instance) SoundController::Instance->OnButtonTap();
+}
+
+rl::Rigidbody2D* bodyOf(rl::GameObject* object) {
+    return object ? object->getComponent<rl::Rigidbody2D>() : nullptr;
+}
+
+// A car template is usable when it carries a MainController with a TargetedCar.
+bool isDrivable(rl::GameObject& car) {
+    auto* controller = car.getComponentInChildren<MainController>();
+    return controller && controller->TargetedCar;
+}
+
+}  // namespace
+
+void FollowCamera::Awake() {
+    instance = this;
+    prefs().setInt(keys::kFirstCoin, 0);
+    createCar();
+}
+
+// Builds the saved car. A saved index outside the list (a file edited by hand, a list that
+// got shorter) or a template that cannot be driven falls back to car 0, with an error line.
+void FollowCamera::createCar() {
+    int index = prefs().getInt(keys::kLivePlayer);
+    const int count = static_cast<int>(PlayerList.size());
+    if (index < 0 || index >= count || !PlayerList[static_cast<std::size_t>(index)]) {
+        rl::log::error("LivePlayer " + std::to_string(index) + " is not a car of the list of " +
+                       std::to_string(count) + "; driving car 0");
+        index = 0;
+    }
+    if (PlayerList.empty() || !PlayerList[0]) {
+        rl::log::error("FollowCamera: the car list is empty");
+        return;
+    }
+    rl::GameObject* car = engine().instantiate(*PlayerList[static_cast<std::size_t>(index)]);
+    if (car && !isDrivable(*car) && index != 0) {
+        rl::log::error("car " + std::to_string(index) +
+                       " has no MainController with a TargetedCar; driving car 0");
+        engine().destroy(car);
+        car = engine().instantiate(*PlayerList[0]);
+    }
+    if (!car) return;
+    car->setName("Player");
+    Player = car;
+}
+
+void FollowCamera::Start() {
+    if (GoogleAds::instance) GoogleAds::instance->HideTopBanner();
+    PlayerMovement = false;
+    if (!EggObject) {
+        show(Egg, true);
+        EggObject = Egg;
+    }
+    if (Player) carController = Player->getComponentInChildren<MainController>();
+    if (carController && carController->TargetedCar) {
+        target = &carController->TargetedCar->transform();
+    } else {
+        rl::log::error("FollowCamera: car " + (Player ? Player->name() : std::string("(none)")) +
+                       " has no MainController with a TargetedCar");
+    }
+    if (auto* body = bodyOf(target ? &target->gameObject() : nullptr)) body->setKinematic(true);
+
+    if (Retry != 0) {
+        show(InfoBord, false);
+        show(GamePlayPanel, true);
+        Invoke("PlayGame", 1.0f);
+    } else {
+        show(HomePanel, true);
+    }
+
+    if (Retry == 1) {
+        if (FireBaseCheck::IsAdsOn) {
+            RetryAds = true;
+            setRetryImage(1);
+        }
+    } else {
+        RetryAds = false;
+        setRetryImage(0);
+    }
+
+    if (!tPlayer) {
+        tPlayer = target ? &target->gameObject() : nullptr;
+        if (tPlayer) {
+            tFollowTarget = &tPlayer->transform();
+            if (cam) {
+                cam->lookAt = tFollowTarget;
+                cam->follow = tFollowTarget;
+            }
+        }
+    }
+}
+
+void FollowCamera::setRetryImage(int index) {
+    if (!RetryButton || index >= static_cast<int>(RetryImages.size())) return;
+    if (auto* image = RetryButton->getComponent<rl::Image>())
+        image->sprite = RetryImages[static_cast<std::size_t>(index)];
+}
+
+void FollowCamera::Update() {
+    ScoreSet();
+    Onback();
+    if (!carController) return;
+    if (MoveLeft) {
+        show(InfoBord, false);
+        carController->LeftMove();
+    } else if (MoveRight) {
+        show(InfoBord, false);
+        carController->RightMove();
+    }
+}
+
+void FollowCamera::ScoreSet() {
+    const std::string best = std::to_string(prefs().getInt(keys::kBest)) + "M";
+    const std::string coins = std::to_string(prefs().getInt(keys::kCoin));
+    for (auto* label : {&BestScoreText, &BestScoreText_InGame, &BestScoreText_Home})
+        if (*label) (*label)->text = best;
+    if (LiveScoreText) LiveScoreText->text = std::to_string(LiveScore) + "M";
+    for (auto* label : {&Coin_Home, &Coin_InGame})
+        if (*label) (*label)->text = coins;
+}
+
+void FollowCamera::Onback() {
+    if (platform().app->kind() != rl::PlatformKind::Android) return;
+    if (rl::input().getKey(rl::Key::Escape)) show(ExitDialog, true);
+}
+
+void FollowCamera::PlayGame() {
+    Invoke("EggMove", 1.0f);
+}
+
+void FollowCamera::EggMove() {
+    if (Logo)
+        if (auto* animator = Logo->getComponent<rl::Animator>()) animator->setTrigger("play");
+    if (auto* body = bodyOf(EggObject.get())) body->setKinematic(false);
+    show(HomePanel, false);
+    show(GamePlayPanel, true);
+    GameOver = false;
+    if (auto* body = bodyOf(target ? &target->gameObject() : nullptr)) body->setKinematic(false);
+}
+
+void FollowCamera::LeftMove() {
+    MoveLeft = true;
+    HitParti = true;
+}
+
+void FollowCamera::RightMove() {
+    MoveRight = true;
+    HitParti = true;
+}
+
+void FollowCamera::StopCar() {
+    MoveLeft = false;
+    MoveRight = false;
+    HitParti = false;
+    if (carController) carController->StopCar();
+}
+
+void FollowCamera::ReloadGame(int index) {
+    clickSound();
+    rl::time().setTimeScale(1);
+    const bool adRetry = RetryAds;
+    if (adRetry) {
+        setRetryImage(0);
+        GoogleAds* ads = GoogleAds::instance.get();
+        if (FireBaseCheck::IsAdsOn && ads && ads->interstitialReady()) {
+            // The ad manager reloads the home screen when the ad closes.
+            ads->ShowInterstitialAd();
+            return;
+        }
+        Retry = 0;
+        RetryAds = false;
+    }
+    if (!adRetry) Retry = Retry + 1;
+    engine().loadScene(index);
+}
+
+void FollowCamera::Home(int index) {
+    clickSound();
+    Retry = 0;
+    rl::time().setTimeScale(1);
+    engine().loadScene(index);
+    if (GoogleAds::instance) GoogleAds::instance->DestroyBannerAd();
+}
+
+void FollowCamera::PauseGame() {
+    clickSound();
+    const float scale = rl::time().timeScale();
+    show(PausePanel, scale != 0);
+    rl::time().setTimeScale(scale == 0 ? 1.0f : 0.0f);
+}
+
+void FollowCamera::OpenStore() {
+    if (GoogleAds::instance) GoogleAds::instance->HideTopBanner();
+    clickSound();
+    show(StorePanel, true);
+}
+
+void FollowCamera::OpenStage() {
+    clickSound();
+    show(StagePanel, true);
+    if (GoogleAds::instance) GoogleAds::instance->HideTopBanner();
+}
+
+void FollowCamera::CloseStage() {
+    clickSound();
+    show(StagePanel, false);
+}
+
+void FollowCamera::CloseStore() {
+    clickSound();
+    engine().loadScene(0);
+}
+
+void FollowCamera::OpenSetting() {
+    clickSound();
+    show(SettingPanel, true);
+}
+
+void FollowCamera::CloseSetting() {
+    clickSound();
+    show(SettingPanel, false);
+}
+
+void FollowCamera::OpenPrivecy() {
+    platform().urls->open(settings().get("privacy_url"));
+}
+
+void FollowCamera::ButtonTep() {
+    clickSound();
+}
+
+void FollowCamera::AppExit() {
+    platform().app->requestQuit();
+}
+
+void FollowCamera::AppCancel() {
+    show(ExitDialog, false);
+}
+
+void FollowCamera::CoinAnim() {
+    if (!FireBaseCheck::IsAdsOn || !FireBaseCheck::IsGoogleAds) return;
+    GoogleAds* ads = GoogleAds::instance.get();
+    if (!ads) return;
+    if (ads->rewardedReady())
+        ads->ShowRewardedAd();
+    else if (ads->interstitialReady())
+        ads->ShowInterstitialAd();
+}
+
+rl::Routine FollowCamera::doCoinAnimation() {
+    // The routine runs on the ad manager's object and keeps the flyers of this load.
+    const std::vector<rl::Ref<::game::CoinAnim>> flyers = CoinsAnimation;
+    for (const auto& flyer : flyers) {
+        if (flyer) flyer->doAnimate();
+        co_await rl::WaitSeconds{0.05f};
+    }
+}
+
+void GamePlayPanel::Start() {
+    if (FollowCamera::Retry == 0 && InfoBord) InfoBord->setActive(true);
+}
+
+}  // namespace game

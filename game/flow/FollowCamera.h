@@ -1,0 +1,103 @@
+#pragma once
+// The spine of a run: builds the car, switches between the home screen and play, drops
+// the egg, forwards the drive buttons to the car, keeps the score labels, and owns the
+// class-wide run state every other part reads.
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+
+namespace rl {
+class Text;
+class CameraRig;
+class Sprite;
+class Template;
+}  // namespace rl
+
+namespace game {
+
+class MainController;
+class CoinAnim;
+
+class FollowCamera : public rl::Behaviour {
+  public:
+    // Run state, one copy for the whole app.
+    static inline rl::Ref<FollowCamera> instance;
+    static inline int Retry = 0;                // consecutive retries since the home screen
+    static inline bool RetryAds = false;        // the next retry is an ad retry
+    static inline bool GameOver = false;        // the egg was hit; no driving
+    static inline bool PlayerMovement = false;  // the egg has come to rest on the car
+    static inline int LiveScore = 0;            // distance of the run in whole metres
+    static inline bool HitParti = false;        // a drive button is held
+
+    // Filled in the scene.
+    rl::Ref<rl::GameObject> Egg;
+    rl::Ref<rl::GameObject> EggObject;
+    rl::Ref<rl::GameObject> AdsButton;
+    rl::Ref<rl::GameObject> Logo;
+    rl::Ref<rl::Text> LiveScoreText, BestScoreText, BestScoreText_InGame, BestScoreText_Home;
+    rl::Ref<rl::Text> Coin_Home, Coin_InGame;
+    rl::Ref<rl::GameObject> InfoBord;
+    std::vector<const rl::Template*> PlayerList;
+    rl::Ref<rl::GameObject> HomePanel, StagePanel, GamePlayPanel, GameOverPanel, PausePanel,
+        StorePanel, SettingPanel, ExitDialog;
+    rl::Ref<rl::GameObject> RetryButton;
+    std::vector<const rl::Sprite*> RetryImages;
+    std::vector<rl::Ref<::game::CoinAnim>>
+        CoinsAnimation;  // the reward burst's flyers, in launch order
+    rl::Ref<rl::CameraRig> cam;
+    rl::Ref<rl::GameObject> tPlayer;
+    rl::Ref<rl::Transform> tFollowTarget;
+
+    // Set at run time.
+    rl::Ref<rl::GameObject> Player;
+    rl::Ref<MainController> carController;
+    rl::Ref<rl::Transform> target;
+    bool MoveLeft = false;
+    bool MoveRight = false;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    // Buttons and delayed calls.
+    void PlayGame();
+    void EggMove();
+    void LeftMove();
+    void RightMove();
+    void StopCar();
+    void ReloadGame(int index);
+    void Home(int index);
+    void PauseGame();
+    void OpenStore();
+    void OpenStage();
+    void CloseStage();
+    void CloseStore();
+    void OpenSetting();
+    void CloseSetting();
+    void OpenPrivecy();
+    void ButtonTep();
+    void AppExit();
+    void AppCancel();
+    void CoinAnim();
+    void ShowVideoAds() {}
+    // The reward burst: launches the flyers one by one, 0.05 s apart.
+    rl::Routine doCoinAnimation();
+
+    void ScoreSet();
+    void Onback();
+
+  private:
+    void createCar();
+    void setRetryImage(int index);
+};
+
+// Shows the hint board on loads that did not come from a retry.
+class GamePlayPanel : public rl::Behaviour {
+  public:
+    rl::Ref<rl::GameObject> InfoBord;
+    void Start() override;
+};
+
+}  // namespace game

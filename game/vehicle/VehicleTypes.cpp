@@ -1,0 +1,62 @@
+#include "game/vehicle/VehicleTypes.h"
+
+#include "engine/core/Registry.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/vehicle/MainController.h"
+#include "game/vehicle/SmockParty.h"
+#include "game/vehicle/WheelControllerNEW.h"
+
+namespace game {
+
+void registerVehicleBehaviours(rl::TypeRegistry& r) {
+    r.add<MainController, rl::Behaviour>("MainController")
+        .field("wheelControllerNEWs", &MainController::wheelControllerNEWs)
+        .field("TargetedCar", &MainController::TargetedCar)
+        .operation("LeftMove", &MainController::LeftMove)
+        .operation("RightMove", &MainController::RightMove)
+        .operation("StopCar", &MainController::StopCar);
+
+    using W = WheelControllerNEW;
+    r.add<W, rl::Behaviour>("WheelControllerNEW")
+        .field("WeelList", &W::WeelList)
+        .field("speed", &W::speed)
+        .field("CarForcePluse", &W::CarForcePluse)
+        .field("smock", &W::smock)
+        .field("CarForce", &W::CarForce)
+        .field("MyControll", &W::MyControll)
+        .field("IsNormal", &W::IsNormal)
+        .field("isTractor", &W::isTractor)
+        .field("Left", &W::Left)
+        .field("Right", &W::Right)
+        .property<float>("jointMotor.motorSpeed", [](W& w) { return w.jointMotor.motorSpeed; })
+        .property<float>("jointMotor.maxMotorTorque",
+                         [](W& w) { return w.jointMotor.maxMotorTorque; })
+        .operation("LeftMove", &W::LeftMove)
+        .operation("RightMove", &W::RightMove)
+        .operation("StopCar", &W::StopCar)
+        .operation("LeftMoveKeyBord", &W::LeftMoveKeyBord)
+        .operation("RightMoveKeyBord", &W::RightMoveKeyBord)
+        .operation("StopCarKeyBord", &W::StopCarKeyBord)
+        .operation("ForceManage", &W::ForceManage)
+        .operation("ForceManagePluse", &W::ForceManagePluse)
+        .operation("CarForceSet", &W::CarForceSet)
+        .operation("smockPlay", &W::smockPlay)
+        .operation("smockStop", &W::smockStop);
+
+    using S = SmockParty;
+    r.add<S, rl::Behaviour>("SmockParty")
+        .field("m_ParticleSystem", &S::m_ParticleSystem)
+        .field("minLifetimeStart", &S::minLifetimeStart)
+        .field("maxLifetimeStart", &S::maxLifetimeStart)
+        .field("minLifetimeNORMAL", &S::minLifetimeNORMAL)
+        .field("maxLifetimeNORMAL", &S::maxLifetimeNORMAL)
+        .field("minLifetimeChange", &S::minLifetimeChange)
+        .field("maxLifetimeChange", &S::maxLifetimeChange)
+        .field("simulationSpeedNormal", &S::simulationSpeedNormal)
+        .field("simulationSpeedChange", &S::simulationSpeedChange)
+        .field("rateOverTimeNormal", &S::rateOverTimeNormal)
+        .field("rateOverTimeChange", &S::rateOverTimeChange)
+        .field("StartAcc", &S::StartAcc);
+}
+
+}  // namespace game

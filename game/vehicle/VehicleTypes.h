@@ -1,0 +1,8 @@
+#pragma once
+namespace rl {
+class TypeRegistry;
+}
+namespace game {
+// MainController, WheelControllerNEW and SmockParty.
+void registerVehicleBehaviours(rl::TypeRegistry& registry);
+}  // namespace game
