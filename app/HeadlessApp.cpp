@@ -3,6 +3,8 @@
 #include <iostream>
 #include <optional>
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/Mixer.h"
 #include "engine/core/Engine.h"
 #include "engine/driver/Driver.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -44,6 +46,22 @@ void provideServices(Engine& engine, Platform& platform, PrefStore* prefs, Setti
     engine.provide<Settings>(settings);
 }
 
+// What the headless mixer played, for audio.*.
+class MixerProbe final : public driver::AudioProbe {
+  public:
+    explicit MixerProbe(const Mixer& mixer) : mixer_(mixer) {}
+    int plays() const override { return mixer_.plays(); }
+    int plays(std::string_view clip) const override { return mixer_.plays(clip); }
+    Value last() const override {
+        std::optional<PlayRecord> last = mixer_.last();
+        if (!last) return Value();
+        return Value(ValueList{Value(last->clip), Value(last->volume), Value(last->pitch)});
+    }
+
+  private:
+    const Mixer& mixer_;
+};
+
 std::string objectProblem(const Engine& engine, const std::string& path) {
     int named = 0;
     for (auto& o : engine.objects())
@@ -56,9 +74,11 @@ std::string objectProblem(const Engine& engine, const std::string& path) {
 }  // namespace
 
 int runHeadless(const HeadlessRun& run) {
-    // The platform outlives the engine, so behaviours still reach it while the scene is
-    // torn down; the systems go first, as they ask.
+    // The platform and the mixer outlive the engine, so behaviours still reach them while
+    // the scene is torn down; the systems go first, as they ask.
     std::optional<HeadlessPlatform> platform;
+    HeadlessMixer mixer;
+    MixerProbe sounds(mixer);
     Engine engine;
     if (run.seed) engine.random().setSeed(*run.seed);
     platform.emplace(makeHeadlessPlatform(engine.mainThread()));
@@ -71,6 +91,7 @@ int runHeadless(const HeadlessRun& run) {
     UISystem ui(engine);
     HeadlessRenderer renderer;
     RenderSystem render(engine, &renderer);
+    AudioSystem audio(engine, mixer);
     PrefsFlush flush(*run.prefs);
     engine.addSystem(&flush);
     engine.addScene(0, run.scene);
@@ -79,6 +100,7 @@ int runHeadless(const HeadlessRun& run) {
     world.engine = &engine;
     world.prefs = run.prefs;
     world.platform = &headless;
+    world.audio = &sounds;
     world.findAsset = [scene = run.scene](std::string_view name) -> const Asset* {
         if (const Asset* asset = scene->findAsset(name)) return asset;
         return scene->findTemplate(name);

@@ -221,7 +221,7 @@ class FakeAudio : public AudioProbe {
 
 TEST_F(EvaluateTest, ReadsAudioWhenThereIsASoundSystem) {
     EXPECT_NE(read("audio.last").find("not available"), std::string::npos);
-    FakeAudio audio;
+    static const FakeAudio audio;  // outlives the fixture's world
     world.audio = &audio;
     const std::pair<const char*, const char*> cases[] = {
         {"audio.plays", "2"},
