@@ -356,22 +356,24 @@ def ground_at(points, local_x):
     return y0 + (y1 - y0) * t
 
 
+# Low enough for every car's wheels to climb with some torque; the egg still hates them.
 OBSTACLES = [
-    # sprite, collider, size, hover
-    ("Rock", "polygon", [0.7, 0.35]),
-    ("Crate", "box", [0.45, 0.45]),
-    ("Barrel", "circle", [0.42, 0.42]),
+    # sprite, collider, size
+    ("Rock", "polygon", [0.7, 0.2]),
+    ("Crate", "box", [0.3, 0.22]),
+    ("Barrel", "circle", [0.26, 0.26]),
 ]
+ROCK_POINTS = [[-0.35, -0.1], [0.35, -0.1], [0.22, 0.04], [0.06, 0.1], [-0.14, 0.08], [-0.28, 0.0]]
 
 
 def course_assets():
-    sprite("Rock", "polygon", [0.7, 0.35], hex_color("#8d8a86"), outline=hex_color("#55524e"),
-           points=[[-0.35, -0.17], [0.35, -0.17], [0.26, 0.06], [0.08, 0.18], [-0.16, 0.15], [-0.3, 0.02]],
+    sprite("Rock", "polygon", [0.7, 0.2], hex_color("#8d8a86"), outline=hex_color("#55524e"),
+           points=ROCK_POINTS,
            gradient=vertical(hex_color("#6f6b66"), hex_color("#a8a49e")))
-    sprite("Crate", "box", [0.45, 0.45], hex_color("#c68a45"), outline=hex_color("#7a4f1e"),
-           outlineWidth=0.05)
-    sprite("Barrel", "circle", [0.42, 0.42], hex_color("#c0392b"), outline=hex_color("#6e1f17"),
-           outlineWidth=0.05)
+    sprite("Crate", "box", [0.3, 0.22], hex_color("#c68a45"), outline=hex_color("#7a4f1e"),
+           outlineWidth=0.04)
+    sprite("Barrel", "circle", [0.26, 0.26], hex_color("#c0392b"), outline=hex_color("#6e1f17"),
+           outlineWidth=0.04)
     sprite("Bedrock", "box", [4, 4], hex_color("#ffffff"))
     sprite("CoinGold", "circle", [0.42, 0.42], hex_color("#ffcc22"), outline=hex_color("#b8860b"),
            outlineWidth=0.05)
@@ -387,8 +389,7 @@ def obstacle(kind, name, at, ground_y):
     # Children of a floor segment: undo the parent's x scale so the shape stays round.
     unscale = [1 / FLOOR_SCALE_X, 1, 1]
     if shape == "polygon":
-        col = comp("PolygonCollider2D", friction=0.7, points=[
-            [-0.35, -0.17], [0.35, -0.17], [0.26, 0.06], [0.08, 0.18], [-0.16, 0.15], [-0.3, 0.02]])
+        col = comp("PolygonCollider2D", friction=0.7, points=ROCK_POINTS)
     elif shape == "box":
         col = comp("BoxCollider2D", size=size, friction=0.7)
     else:
@@ -418,7 +419,7 @@ def floor_segment(index, rng):
         difficulty = index + along / length_world
         along += rng.uniform(70, 130) / (1 + 0.5 * difficulty)
     # Coins: little rows over the ground, some high over hill tops to tempt a jump.
-    along = 30.0 if index == 0 else 12.0
+    along = 60.0 if index == 0 else 12.0  # no coins under the car at the start
     while along < length_world - 20:
         for k in range(3):
             u = (along + k * 0.9) / FLOOR_SCALE_X
@@ -527,6 +528,9 @@ def ui_assets():
     sprite("RetryAd", "circle", [2, 2], hex_color("#ffbf5a"), outline=hex_color("#9a5410"),
            gradient=vertical(hex_color("#f08a1c"), hex_color("#ffbf5a")))
     sprite("CoinIcon", "circle", [1, 1], hex_color("#ffcc22"), outline=hex_color("#b8860b"))
+    for name, on in (("Sound", "#7ee06a"), ("Music", "#ffd24a"), ("Vibrate", "#ff8a5a")):
+        sprite(name + "On", "circle", [1, 1], hex_color(on), outline=INK)
+        sprite(name + "Off", "circle", [1, 1], hex_color("#9aa1ad"), outline=INK)
     sprite("LogoArt", "roundedBox", [6, 2], hex_color("#ffe08a"), outline=hex_color("#9c6b12"),
            radius=0.4, gradient=vertical(hex_color("#ffb938"), hex_color("#fff1b8")))
     assets["LogoMotion"] = {"kind": "animation", "states": [
@@ -602,6 +606,28 @@ def small_panel(name, title, buttons, active=False):
            children=[label("Title", title, (0.5, 0.85), (0, 0), (780, 140), 76, INK), *buttons])])
 
 
+def settings_panel():
+    """Children 0, 1 and 2 are the effects, music and haptics buttons, each with its
+    picture as child 0; the panel's behaviour relies on that order."""
+    def toggle(name, y, operation, icon, caption):
+        b = comp("Button", onClick=[{"target": "Canvas/SettingPanel#SettingPanel", "operation": operation}])
+        return ui(name, (0.5, y), (620, 150), components=[comp("Image", sprite="ButtonBlue"), b], children=[
+            ui("Icon", (0, 0.5), (110, 110), (80, 0), components=[comp("Image", sprite=icon, raycastTarget=False)]),
+            label("Label", caption, (0.5, 0.5), (60, 0), (420, 120), 54)])
+    return ui("SettingPanel", (0.5, 0.5), (860, 980), active=False, components=[
+        comp("Image", sprite="Board"),
+        comp("SettingPanel", SoundONIcon="SoundOn", SoundOFFIcon="SoundOff", MusicONIcon="MusicOn",
+             MusicOFFIcon="MusicOff", VibrateONIcon="VibrateOn", VibrateOFFIcon="VibrateOff",
+             SoundImage="Canvas/SettingPanel/SoundButton/Icon", MusicImage="Canvas/SettingPanel/MusicButton/Icon"),
+    ], children=[
+        toggle("SoundButton", 0.68, "Sound", "SoundOn", "EFFECTS"),
+        toggle("MusicButton", 0.5, "Music", "MusicOn", "MUSIC"),
+        toggle("VibrateButton", 0.32, "VibrateButton", "VibrateOn", "VIBRATION"),
+        label("Title", "SETTINGS", (0.5, 0.88), (0, 0), (780, 140), 76, INK),
+        button("CloseButton", "DONE", (0.5, 0.1), (0, 0), (520, 140), "CloseSetting"),
+    ])
+
+
 def screens():
     pause = small_panel("PausePanel", "PAUSED", [
         button("ResumeButton", "RESUME", (0.5, 0.58), (0, 0), (520, 140), "PauseGame"),
@@ -615,9 +641,7 @@ def screens():
     stage = small_panel("StagePanel", "THEMES", [
         button("CloseButton", "BACK", (0.5, 0.18), (0, 0), (520, 140), "CloseStage", art="ButtonGrey"),
     ])
-    setting = small_panel("SettingPanel", "SETTINGS", [
-        button("CloseButton", "DONE", (0.5, 0.14), (0, 0), (520, 140), "CloseSetting"),
-    ])
+    setting = settings_panel()
     exit_dialog = small_panel("ExitDialog", "QUIT THE GAME?", [
         button("YesButton", "QUIT", (0.28, 0.3), (0, 0), (340, 140), "AppExit", art="ButtonOrange"),
         button("NoButton", "STAY", (0.72, 0.3), (0, 0), (340, 140), "AppCancel"),
@@ -710,6 +734,11 @@ def managers(car_count):
                  FloreBGList=["FloorFill%d" % i for i in range(len(THEMES))],
                  SpriteColor=[t["box"] for t in THEMES],
                  colorChangerFlores=["Course/Floor/FloreLine%d" % i for i in range(SEGMENTS)])]),
+        obj("SoundController", components=[
+            comp("SoundController", backgraundmusic="SoundController/Music",
+                 BGSoundClips=["MusicMain", "MusicHalloween"], ButtonTep="ClipTap", CoinCollect="ClipCoin",
+                 EggHit="ClipEggHit", EggCarHit="ClipEggCarHit", CarUnlock="ClipUnlock", reword="ClipReward")],
+            children=[obj("Music", components=[comp("AudioSource", loop=True, playOnAwake=False, volume=0.5)])]),
         obj("GoogleAds", components=[comp("GoogleAds")]),
         obj("FireBaseCheck", components=[comp("FireBaseCheck")]),
         obj("VibrationController", components=[comp("VibrationController")]),
@@ -736,7 +765,16 @@ def pretty(value):
                   lambda m: re.sub(r"\s+", "", m.group(0)), text)
 
 
+def sound_assets():
+    for name, recipe in (("ClipTap", "button_tap"), ("ClipCoin", "coin"), ("ClipEggHit", "egg_hit"),
+                         ("ClipEggCarHit", "egg_car_hit"), ("ClipUnlock", "car_unlock"),
+                         ("ClipReward", "reward"), ("MusicMain", "music_main"),
+                         ("MusicHalloween", "music_theme10")):
+        assets[name] = {"kind": "clip", "recipe": recipe}
+
+
 def build():
+    sound_assets()
     egg_assets()
     theme_assets()
     course_assets()
