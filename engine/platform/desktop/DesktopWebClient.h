@@ -1,0 +1,29 @@
+#pragma once
+// Web requests on libcurl: each GET runs on the client's worker thread and its outcome is
+// posted to the main thread. A 2xx status is success; any other status, a redirect (never
+// followed), a timeout or a body over the cap is an error whose text says which.
+#include "engine/platform/GuardedPoster.h"
+#include "engine/platform/WebClient.h"
+#include "engine/platform/desktop/HttpSession.h"
+#include "engine/platform/desktop/Worker.h"
+
+namespace rl {
+
+// The error text of a response with a status other than 2xx.
+std::string httpStatusError(int status);
+
+class DesktopWebClient final : public WebClient {
+  public:
+    DesktopWebClient(MainThreadQueue& queue, HttpDef def);
+    ~DesktopWebClient() override;  // cancels the running request; pending results are dropped
+
+    void get(const std::string& url,
+             std::function<void(const WebResponse& response)> done) override;
+
+  private:
+    GuardedPoster poster_;
+    HttpSession session_;
+    Worker worker_;  // last: stopped before the session it uses goes away
+};
+
+}  // namespace rl

@@ -1,0 +1,50 @@
+#pragma once
+// Blocking HTTP GETs on libcurl for the desktop services' worker threads. TLS peers and host
+// names are always verified, redirects are never followed, and a body larger than the cap
+// ends the transfer. `cancel` (from any thread) wakes a running transfer and fails it and
+// every later one at once, so a service can shut down without waiting out a timeout.
+#include <atomic>
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "engine/core/Settings.h"
+
+namespace rl {
+
+struct HttpDef {
+    float connectTimeout = 5;        // seconds to establish the connection (TLS included)
+    float totalTimeout = 10;         // seconds for the whole transfer
+    std::size_t maxBytes = 1 << 20;  // largest accepted body, bytes
+};
+
+// "web_connect_timeout" and "web_total_timeout" in seconds; a value that is not a finite
+// number above 0 is reported on the error log and the default kept.
+HttpDef httpDefFromSettings(const Settings& settings);
+
+struct HttpResult {
+    std::optional<std::string> error;  // none when a response arrived within the limits
+    int status = 0;                    // HTTP status; 0 when no response arrived
+    std::string body;                  // the body, when it fit
+};
+
+class HttpSession {
+  public:
+    explicit HttpSession(HttpDef def = {});
+    ~HttpSession();
+    HttpSession(const HttpSession&) = delete;
+    HttpSession& operator=(const HttpSession&) = delete;
+
+    // GET of an http or https address. Any HTTP status counts as a response; the caller
+    // decides what a status means. One transfer at a time (the worker's thread).
+    HttpResult get(const std::string& url);
+    // Safe from any thread.
+    void cancel();
+
+  private:
+    HttpDef def_;
+    void* multi_ = nullptr;  // CURLM*
+    std::atomic<bool> cancelled_{false};
+};
+
+}  // namespace rl

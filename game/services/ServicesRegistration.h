@@ -1,0 +1,9 @@
+#pragma once
+namespace rl {
+class TypeRegistry;
+}
+namespace game {
+// Registers FireBaseCheck, GoogleAds, GDPRScript and InternetConnectivityChecker with their
+// fields and operations (the core types first, when they are missing).
+void registerServiceBehaviours(rl::TypeRegistry& registry);
+}  // namespace game
