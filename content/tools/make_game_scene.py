@@ -552,6 +552,9 @@ def home_panel():
                                                                        raycastTarget=False)]),
             label("Count", "0", (0.5, 0.5), (30, 0), (260, 90), 60)]),
         button("PlayButton", "PLAY", (0.5, 0.4), (0, 0), (560, 190), "PlayGame", font=90),
+        ui("Countdown", (0.08, 0.97), (200, 70), components=[
+            comp("Text", text="00:30", fontSize=40, color=WHITE, alignment="MiddleLeft", raycastTarget=False),
+            comp("MyTimer", timeText="Canvas/HomePanel/Countdown")]),
         button("StoreButton", "CARS", (0.3, 0.26), (0, 0), (380, 140), "OpenStore", art="ButtonBlue"),
         button("StageButton", "THEMES", (0.7, 0.26), (0, 0), (380, 140), "OpenStage",
                art="ButtonBlue"),
@@ -592,6 +595,10 @@ def game_over_panel():
         ui("Board", (0.5, 0.55), (900, 900), components=[comp("Image", sprite="Board")], children=[
             label("Title", "EGG BROKEN!", (0.5, 0.85), (0, 0), (820, 140), 88, INK),
             label("Best", "0M", (0.5, 0.68), (0, 0), (700, 90), 60, INK),
+            ui("Coins", (0.5, 0.6), (400, 80), components=[
+                comp("Text", text="0", fontSize=56, color=hex_color("#b8860b"), alignment="MiddleCenter",
+                     raycastTarget=False),
+                comp("CoinChecker", LiveScore="Canvas/GameOverPanel/Board/Coins")]),
             button("RetryButton", None, (0.5, 0.4), (0, 0), (300, 300), "ReloadGame", 0,
                    art="RetryPlain", children=[label("Label", "RETRY", (0.5, 0.5), (0, 0), (280, 120), 56)]),
             button("HomeButton", "HOME", (0.25, 0.12), (0, 0), (320, 130), "Home", 0, art="ButtonBlue"),
@@ -682,27 +689,71 @@ def theme_assets():
 
 
 def hills_outline(width, low, high, seed):
+    """A strip of hills whose ends meet at the same height, so copies tile side by side."""
     rng = random.Random(seed)
-    pts = [[rnd(-width / 2), -2.0]]
     n = 12
+    heights = [rng.uniform(low, high) for _ in range(n)]
+    heights.append(heights[0])
+    pts = [[rnd(-width / 2), -2.0]]
     for k in range(n + 1):
-        x = -width / 2 + width * k / n
-        pts.append([rnd(x), rnd(rng.uniform(low, high) - 2.0)])
+        pts.append([rnd(-width / 2 + width * k / n), rnd(heights[k] - 2.0)])
     pts.append([rnd(width / 2), -2.0])
     return pts
+
+
+HILL_WIDTH = 16.0
+
+
+def parallax_layer(name, art, y, z, share, order):
+    """One depth of a backdrop: the layer's own sprite with a copy on either side."""
+    copies = [obj(side, position=[dx, 0, 0], components=[comp("SpriteRenderer", sprite=art, sortingOrder=order)])
+              for side, dx in (("Left", -HILL_WIDTH), ("Right", HILL_WIDTH))]
+    return obj(name, position=[CAR_START_X, y, z], components=[
+        comp("SpriteRenderer", sprite=art, sortingOrder=order),
+        comp("ParallaxBG", cameraPlayer="Main Camera", speedParallax=share)], children=copies)
 
 
 def backdrops():
     themes = []
     for i, t in enumerate(THEMES):
         themes.append(obj("Theme%d" % i, active=False, children=[
-            obj("Sky", position=[0, 0, 30], components=[comp("SpriteRenderer", sprite="Sky%d" % i, sortingOrder=-100)]),
-            obj("FarHills", position=[0, -2.2, 28], components=[
-                comp("SpriteRenderer", sprite="FarHills%d" % i, sortingOrder=-90)]),
-            obj("NearHills", position=[0, -3.2, 26], components=[
-                comp("SpriteRenderer", sprite="NearHills%d" % i, sortingOrder=-80)]),
+            # The sky stays on screen and is stretched over the whole view.
+            obj("Sky", position=[CAR_START_X, 1.5, 30], components=[
+                comp("SpriteRenderer", sprite="Sky%d" % i, sortingOrder=-100),
+                comp("ScreenSize"), comp("ParallaxBG", cameraPlayer="Main Camera", speedParallax=1.0)]),
+            parallax_layer("FarHills", "FarHills%d" % i, -0.3, 28, 0.85, -90),
+            parallax_layer("NearHills", "NearHills%d" % i, -1.1, 26, 0.65, -80),
         ]))
-    return obj("Backdrops", position=[0, 0, 0], children=themes)
+    return obj("Backdrops", children=themes)
+
+
+def cloud_assets():
+    for k, (w, h) in enumerate(((2.2, 0.9), (3.0, 1.1), (1.6, 0.7))):
+        pts = []
+        for i in range(20):
+            a = 2 * math.pi * i / 20
+            bump = 1 + 0.18 * math.sin(5 * a + k)
+            pts.append([rnd(w / 2 * math.cos(a) * bump), rnd(h / 2 * max(math.sin(a), -0.35) * bump)])
+        sprite("Cloud%d" % k, "polygon", [w, h], color(1, 1, 1, 0.92), points=pts)
+
+
+def cloud_templates():
+    return {"Cloud%d" % k: obj("Cloud", components=[comp("SpriteRenderer", sprite="Cloud%d" % k)])
+            for k in range(3)}
+
+
+def camera_children():
+    return [
+        # The view is fitted to this frame on very tall screens (it is never drawn).
+        obj("ViewFrame", components=[comp("SpriteRenderer", sprite="ViewFrame", color=color(1, 1, 1, 0))]),
+        obj("CloudSpawner", position=[-3.0, 0, 10], components=[
+            comp("CloudsCreater", clouds=["Cloud0", "Cloud1", "Cloud2"], cloudsLayer=[-95, -85, -75])]),
+        obj("CoinStart", position=[0, 0, 10]),
+        obj("CoinTarget", position=[-1.9, 3.9, 10]),
+    ] + [obj("CoinFlyer%d" % i, position=[0, 0, 10], scale=[0, 0, 0], components=[
+        comp("SpriteRenderer", sprite="CoinGold", sortingOrder=100),
+        comp("CoinAnim", init_trans="Main Camera/CoinStart", target_trans="Main Camera/CoinTarget")])
+        for i in range(10)]
 
 
 # ---- the whole scene ----------------------------------------------------------------------------
@@ -724,13 +775,13 @@ def managers(car_count):
         PausePanel="Canvas/PausePanel", StorePanel="Canvas/StorePanel",
         SettingPanel="Canvas/SettingPanel", ExitDialog="Canvas/ExitDialog",
         RetryButton=over + "/RetryButton", RetryImages=["RetryPlain", "RetryAd"],
-        cam="CM vcam1")
+        cam="CM vcam1", CoinsAnimation=["Main Camera/CoinFlyer%d" % i for i in range(10)])
     return [
         obj("GameManager", components=[
             follow, comp("GamePlayPanel", InfoBord="Canvas/GamePlayPanel/InfoBord"),
             comp("BackGraundManager", LiveScore="Canvas/GamePlayPanel/TopBar/LiveScore",
                  FloreLineParts=["Course/Floor/FloreLine%d" % i for i in range(SEGMENTS)],
-                 Parallex_List=["Main Camera/Backdrops/Theme%d" % i for i in range(len(THEMES))],
+                 Parallex_List=["Backdrops/Theme%d" % i for i in range(len(THEMES))],
                  FloreBGList=["FloorFill%d" % i for i in range(len(THEMES))],
                  SpriteColor=[t["box"] for t in THEMES],
                  colorChangerFlores=["Course/Floor/FloreLine%d" % i for i in range(SEGMENTS)])]),
@@ -748,8 +799,9 @@ def managers(car_count):
 def cameras():
     return [
         obj("Main Camera", tag="MainCamera", position=[CAR_START_X, 1.5, -10], components=[
-            comp("Camera", size=5, main=True, background=hex_color("#8fd3ff"))],
-            children=[backdrops()]),
+            comp("Camera", size=5, main=True, background=hex_color("#8fd3ff")),
+            comp("ResizeCamera", sp="Main Camera/ViewFrame")],
+            children=camera_children()),
         obj("CM vcam1", position=[CAR_START_X, 1.5, -10], components=[
             comp("CameraRig", camera="Main Camera", offset=[1.6, 1.2], priority=10, damping=[0.25, 0.35])]),
         obj("CM EggCam", active=False, position=[CAR_START_X, 1.5, -10], components=[
@@ -777,14 +829,17 @@ def build():
     sound_assets()
     egg_assets()
     theme_assets()
+    cloud_assets()
+    sprite("ViewFrame", "box", [5.8, 10], color(1, 1, 1, 0))
     course_assets()
     ui_assets()
     templates, roofs = car_templates()
     templates.update(egg_templates())
+    templates.update(cloud_templates())
     scene = {
         "assets": assets,
         "templates": templates,
-        "objects": cameras() + managers(len(CARS)) + [egg_object(roofs[0]), course(), screens()],
+        "objects": cameras() + managers(len(CARS)) + [backdrops(), egg_object(roofs[0]), course(), screens()],
     }
     with open(OUT, "w") as f:
         f.write("// Generated by content/tools/make_game_scene.py; edit that script, not this file.\n")

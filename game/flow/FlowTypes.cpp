@@ -9,6 +9,7 @@
 #include "game/coins/CoinAnim.h"
 #include "game/flow/FollowCamera.h"
 #include "game/flow/GameOver.h"
+#include "game/flow/MyTimer.h"
 #include "game/vehicle/MainController.h"
 
 namespace game {
@@ -82,6 +83,12 @@ void registerFlowBehaviours(rl::TypeRegistry& r) {
 
     r.add<GamePlayPanel, rl::Behaviour>("GamePlayPanel")
         .field("InfoBord", &GamePlayPanel::InfoBord);
+
+    r.add<MyTimer, rl::Behaviour>("MyTimer")
+        .classField("timeRemaining", &MyTimer::timeRemaining)
+        .classField("timerIsRunning", &MyTimer::timerIsRunning)
+        .field("timeText", &MyTimer::timeText)
+        .operation("DisplayTime", &MyTimer::DisplayTime);
 
     using G = GameOver;
     r.add<G, rl::Behaviour>("GameOver")

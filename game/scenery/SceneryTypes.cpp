@@ -6,6 +6,8 @@
 #include "engine/render/SpriteShape.h"
 #include "engine/ui/Graphic.h"
 #include "game/scenery/BackGraundManager.h"
+#include "game/scenery/Parallax.h"
+#include "game/scenery/ScreenFit.h"
 
 namespace game {
 
@@ -38,6 +40,22 @@ void registerSceneryBehaviours(rl::TypeRegistry& r) {
         .field("TargetOBG", &BGobjectChecker::TargetOBG)
         .field("Lights", &BGobjectChecker::Lights)
         .field("Player", &BGobjectChecker::Player);
+
+    r.add<ParallaxBG, rl::Behaviour>("ParallaxBG")
+        .field("cameraPlayer", &ParallaxBG::cameraPlayer)
+        .field("length", &ParallaxBG::length)
+        .field("startPos", &ParallaxBG::startPos)
+        .field("speedParallax", &ParallaxBG::speedParallax);
+    r.add<CloudsCreater, rl::Behaviour>("CloudsCreater")
+        .field("clouds", &CloudsCreater::clouds)
+        .field("cloudsLayer", &CloudsCreater::cloudsLayer)
+        .field("Iscreate", &CloudsCreater::Iscreate)
+        .operation("Cl_Create", &CloudsCreater::Cl_Create)
+        .operation("creatTrue", &CloudsCreater::creatTrue)
+        .operation("DestroyCL", &CloudsCreater::DestroyCL);
+    // Fitted when the camera is created, before the backdrops stretch themselves.
+    r.add<ResizeCamera, rl::Behaviour>("ResizeCamera").order(-200).field("sp", &ResizeCamera::sp);
+    r.add<ScreenSize, rl::Behaviour>("ScreenSize").field("sr", &ScreenSize::sr);
 }
 
 }  // namespace game

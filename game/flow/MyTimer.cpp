@@ -1,0 +1,38 @@
+#include "game/flow/MyTimer.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Graphic.h"
+
+namespace game {
+
+void MyTimer::Update() {
+    if (!timerIsRunning) return;
+    if (timeRemaining > 0) {
+        timeRemaining -= rl::time().deltaTime();
+        DisplayTime(timeRemaining);
+    } else {
+        rl::log::info("Time has run out!");
+        timeRemaining = 0;
+        timerIsRunning = false;
+    }
+}
+
+void MyTimer::DisplayTime(float timeToDisplay) {
+    if (timeText) timeText->text = format(timeToDisplay);
+}
+
+std::string MyTimer::format(float timeToDisplay) {
+    // The added second shows the time left rounded up: 29.98 s reads 00:30.
+    const float t = timeToDisplay + 1;
+    const auto minutes = static_cast<long>(std::floor(t / 60));
+    const auto seconds = static_cast<long>(std::floor(std::fmod(t, 60.0f)));
+    char text[32];
+    std::snprintf(text, sizeof text, "%02ld:%02ld", minutes, seconds);
+    return text;
+}
+
+}  // namespace game

@@ -1,0 +1,28 @@
+#pragma once
+// A 30-second countdown shown as minutes and seconds; it runs once per app launch.
+#include <string>
+
+#include "engine/core/Behaviour.h"
+
+namespace rl {
+class Text;
+}
+
+namespace game {
+
+class MyTimer : public rl::Behaviour {
+  public:
+    static inline float timeRemaining = 30;  // seconds left; 0 once run out
+    static inline bool timerIsRunning = false;
+
+    rl::Ref<rl::Text> timeText;
+
+    void Start() override { timerIsRunning = true; }
+    void Update() override;
+    void DisplayTime(float timeToDisplay);
+
+    // "{0:00}:{1:00}" of a number of seconds, rounded up to whole seconds.
+    static std::string format(float timeToDisplay);
+};
+
+}  // namespace game
