@@ -5,10 +5,12 @@
 
 namespace rl::app {
 
-// The scene at build index 0. The demo scene stands in until the game scene exists;
-// switch this to "game.scene.json" then.
+// The scene at build index 0 of a scripted run. The demo scene stands in until the game
+// scene is ready; switch this to "game/game.scene.json" then.
 inline constexpr const char* kGameScene = "demo/demo.scene.json";
-// What runs when no script is given (there is no window yet): a few seconds of the demo.
+// What runs when no script is given (there is no window yet): a few seconds of the demo
+// scene, whatever kGameScene says.
+inline constexpr const char* kDemoScene = "demo/demo.scene.json";
 inline constexpr const char* kDemoScript = "demo/demo.script";
 inline constexpr const char* kDefaultSettings = "settings.json";
 

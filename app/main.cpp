@@ -83,7 +83,6 @@ int main(int argc, char** argv) {
     }
     if (dataDir.empty()) dataDir = defaultDataDir();
     if (settingsPath.empty()) settingsPath = rl::app::contentPath(rl::app::kDefaultSettings);
-    if (scenePath.empty()) scenePath = rl::app::contentPath(rl::app::kGameScene);
 
     rl::app::registerAllTypes();
 
@@ -96,7 +95,9 @@ int main(int argc, char** argv) {
         if (!headless)
             std::cerr << "ridgeline: there is no window yet; running the demo headless\n";
         scriptPath = rl::app::contentPath(rl::app::kDemoScript);
+        if (scenePath.empty()) scenePath = rl::app::contentPath(rl::app::kDemoScene);
     }
+    if (scenePath.empty()) scenePath = rl::app::contentPath(rl::app::kGameScene);
     run.scriptName = scriptPath == "-" ? "<stdin>" : scriptPath;
     if (!readText(scriptPath, scriptText)) {
         std::cerr << run.scriptName << ": cannot read the script\n";
