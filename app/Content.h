@@ -5,9 +5,8 @@
 
 namespace rl::app {
 
-// The scene at build index 0 of a scripted run. The demo scene stands in until the game
-// scene is ready; switch this to "game/game.scene.json" then.
-inline constexpr const char* kGameScene = "demo/demo.scene.json";
+// The scene at build index 0 of a scripted run.
+inline constexpr const char* kGameScene = "game/game.scene.json";
 // What runs when no script is given (there is no window yet): a few seconds of the demo
 // scene, whatever kGameScene says.
 inline constexpr const char* kDemoScene = "demo/demo.scene.json";
