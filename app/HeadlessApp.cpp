@@ -89,8 +89,8 @@ int runHeadless(const HeadlessRun& run) {
     PhysicsWorld physics(engine);
     TweenSystem tweens(engine);
     UISystem ui(engine);
-    HeadlessRenderer renderer;
-    RenderSystem render(engine, &renderer);
+    // Headless frames draw nothing; a screenshot renders offscreen when asked for.
+    RenderSystem render(engine);
     AudioSystem audio(engine, mixer);
     PrefsFlush flush(*run.prefs);
     engine.addSystem(&flush);

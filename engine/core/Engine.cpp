@@ -60,6 +60,7 @@ bool Engine::exists() {
 GameObject* Engine::createObject(std::string name, Transform* parent) {
     BuildScope scope(*this);
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    structureChanged();
     GameObject* object = objects_.back().get();
     if (parent) object->transform().setParent(parent, false);
     object->refreshActiveInHierarchy();
@@ -458,6 +459,7 @@ void Engine::runRoutines() {
 void Engine::destroyPending() {
     while (destroyQueued_) {
         destroyQueued_ = false;
+        structureChanged();
         // 1. Components destroyed on their own, and whole objects: switch off, tell them.
         std::vector<GameObject*> doomedObjects;
         std::vector<Component*> doomedComponents;

@@ -80,6 +80,11 @@ class Engine {
         Engine& engine_;
     };
 
+    // Bumped whenever objects or components are added or removed, or an object changes
+    // parent: systems that cache lists of components rebuild them when it moves.
+    std::uint64_t structureVersion() const { return structureVersion_; }
+    void structureChanged() { ++structureVersion_; }
+
     // Every live object, in creation order.
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     // Object by unique name or by slash path from a root; nullptr when missing or ambiguous.
@@ -150,6 +155,7 @@ class Engine {
     int buildDepth_ = 0;
     bool destroyQueued_ = false;
     std::uint64_t sequence_ = 0;
+    std::uint64_t structureVersion_ = 0;
 
     std::vector<Timer> timers_;
     std::vector<RoutineEntry> routines_;

@@ -147,6 +147,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     detachFromParent();
     parent_ = parent;
     if (parent) parent->children_.push_back(this);
+    gameObject().engine().structureChanged();
     if (worldPositionStays) {
         setPosition(worldPosition);
         setRotation(worldRotation);
@@ -207,6 +208,7 @@ void GameObject::attach(std::unique_ptr<Component> component) {
     component->gameObject_ = this;
     Component* raw = component.get();
     components_.push_back(std::move(component));
+    engine_->structureChanged();
     if (Behaviour* behaviour = raw->asBehaviour()) engine_->registerBehaviour(*behaviour);
     raw->refreshActive();
 }

@@ -152,13 +152,18 @@ PointerResult UISystem::release(GameObject& control) {
 
 // ---- queries --------------------------------------------------------------------------------
 
-std::vector<Canvas*> UISystem::canvasesInOrder() const {
-    std::vector<Canvas*> canvases;
-    for (auto& object : engine_.objects())
-        if (Canvas* c = object->getComponent<Canvas>(); c && c->isRoot()) canvases.push_back(c);
-    std::stable_sort(canvases.begin(), canvases.end(),
+const std::vector<Canvas*>& UISystem::canvasesInOrder() const {
+    if (canvasesVersion_ != engine_.structureVersion()) {
+        canvasesVersion_ = engine_.structureVersion();
+        canvases_.clear();
+        for (auto& object : engine_.objects())
+            if (Canvas* c = object->getComponent<Canvas>(); c && c->isRoot())
+                canvases_.push_back(c);
+    }
+    // Sort orders may change at any time; the list is short.
+    std::stable_sort(canvases_.begin(), canvases_.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    return canvases;
+    return canvases_;
 }
 
 void UISystem::layout() {

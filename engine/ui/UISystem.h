@@ -78,7 +78,7 @@ class UISystem : public EngineSystem {
         Key key = Key::Count;
     };
 
-    std::vector<Canvas*> canvasesInOrder() const;
+    const std::vector<Canvas*>& canvasesInOrder() const;
     // Checks that a control is on screen and returns its centre.
     PointerResult locate(GameObject& control, const char* verb, Vec2& center);
     void handleDown(Vec2 position);
@@ -97,6 +97,9 @@ class UISystem : public EngineSystem {
     Vec2 pressPosition_;
     bool pressing_ = false;
     bool dragging_ = false;
+    // The root canvases by sort order, found again only when the scene's structure changes.
+    mutable std::vector<Canvas*> canvases_;
+    mutable std::uint64_t canvasesVersion_ = ~std::uint64_t{0};
 };
 
 }  // namespace rl
