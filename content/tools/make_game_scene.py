@@ -433,7 +433,9 @@ def floor_segment(index, rng):
     children.append(obj("Box", position=[SEGMENT_SPACING / 2, -9, 0],
                         scale=[SEGMENT_SPACING * FLOOR_SCALE_X / 4 / FLOOR_SCALE_X, 3, 1],
                         components=[comp("SpriteRenderer", sprite="Bedrock", sortingOrder=4)]))
+    # One static body per segment carries the floor, its obstacles and its coins.
     return obj(seg_name, tag="obs", position=[index * SEGMENT_SPACING, SEGMENT_Y, 0], components=[
+        comp("Rigidbody2D", bodyType="Static"),
         comp("SpriteShape", points=points, closed=False, smooth=False, fill="FloorFill0",
              edge="FloorEdge0", edgeHeight=0.25, sortingOrder=5),
         comp("EdgeCollider2D", points=points, friction=0.9),
@@ -448,6 +450,7 @@ def course():
     segments = [floor_segment(i, rng) for i in range(SEGMENTS)]
     floor = obj("Floor", position=[FLOOR_X, 0, 0], scale=[FLOOR_SCALE_X, 1, 1], children=segments)
     border = obj("Border", tag="bord", components=[
+        comp("Rigidbody2D", bodyType="Static"),
         # The back wall behind the start and a floor far below the hills.
         comp("EdgeCollider2D", points=[[FLOOR_X + 5, -60], [FLOOR_X + 5, 60]]),
     ], children=[

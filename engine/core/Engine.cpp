@@ -47,6 +47,11 @@ Engine::~Engine() {
     g_current = previous_;
 }
 
+std::size_t Engine::nextServiceSlot() {
+    static std::size_t count = 0;
+    return count++;
+}
+
 Engine& Engine::current() {
     assert(g_current && "no engine is running");
     return *g_current;

@@ -112,12 +112,15 @@ class Engine {
     // Services (physics world, prefs, platform) by type; not owned.
     template <class T>
     void provide(T* service) {
-        services_[typeid(T)] = service;
+        const std::size_t slot = serviceSlot<T>();
+        if (services_.size() <= slot) services_.resize(slot + 1, nullptr);
+        services_[slot] = service;
     }
+    // Asked for many times a frame: a plain index, no hashing.
     template <class T>
     T* service() const {
-        auto it = services_.find(typeid(T));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+        const std::size_t slot = serviceSlot<T>();
+        return slot < services_.size() ? static_cast<T*>(services_[slot]) : nullptr;
     }
 
     // ---- delayed calls and routines ---------------------------------------------------
@@ -166,7 +169,14 @@ class Engine {
     int sceneLoads_ = 0;
 
     std::vector<EngineSystem*> systems_;
-    std::unordered_map<std::type_index, void*> services_;
+    // Each service type gets a slot number for the whole process, the first time it is named.
+    static std::size_t nextServiceSlot();
+    template <class T>
+    static std::size_t serviceSlot() {
+        static const std::size_t slot = nextServiceSlot();
+        return slot;
+    }
+    std::vector<void*> services_;  // by service slot
     Time time_;
     Random random_;
     MainThreadQueue mainThread_;

@@ -81,7 +81,7 @@ void Collider2D::attach() {
         ownBody_ = world_->world_->CreateBody(&def);
     }
     createFixtures();
-    stamp_ = chainStamp(transform());
+    stamp_ = placementStamp();
     if (body_) {
         body_->colliders_.push_back(this);
         body_->applyMass();
@@ -244,6 +244,11 @@ void EdgeCollider2D::setPoints(std::vector<Vec2> points) {
 
 void EdgeCollider2D::describe(std::vector<ColliderShape>& parts) const {
     parts.push_back({ColliderShape::Kind::Path, shifted(points_, offset())});
+}
+
+std::uint64_t Collider2D::placementStamp() const {
+    // The body's own transform counts (its scale shapes the collider), its parents do not.
+    return physics::chainStampBelow(transform(), body_ ? body_->transform().parent() : nullptr);
 }
 
 }  // namespace rl

@@ -94,6 +94,8 @@ class Collider2D : public Component {
     Vec2 offset_;
 
     PhysicsWorld* world_ = nullptr;
+    // What places this collider: the chain up to its body, or to the root for an own body.
+    std::uint64_t placementStamp() const;
     Rigidbody2D* body_ = nullptr;
     b2Body* ownBody_ = nullptr;  // the static body of a collider without a rigid body
     std::vector<b2Fixture*> fixtures_;

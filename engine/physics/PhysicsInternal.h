@@ -54,6 +54,16 @@ inline std::uint64_t chainStamp(const Transform& t) {
     return h;
 }
 
+// The same over the chain from `t` up to, not including, `stop`.
+inline std::uint64_t chainStampBelow(const Transform& t, const Transform* stop) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (const Transform* p = &t; p && p != stop; p = p->parent()) {
+        h = (h ^ p->version()) * 1099511628211ull;
+        h = (h ^ reinterpret_cast<std::uintptr_t>(p)) * 1099511628211ull;
+    }
+    return h;
+}
+
 inline int depthOf(const Transform& t) {
     int depth = 0;
     for (const Transform* p = t.parent(); p; p = p->parent()) ++depth;

@@ -211,7 +211,7 @@ void PhysicsWorld::pushTransforms() {
             for (b2Fixture* f : c->fixtures_) f->Refilter();
         }
         const Transform& t = c->transform();
-        std::uint64_t stamp = chainStamp(t);
+        std::uint64_t stamp = c->placementStamp();
         if (stamp == c->stamp_) continue;
         c->stamp_ = stamp;
         if (c->ownBody_) {
@@ -295,8 +295,9 @@ void PhysicsWorld::writeBack() {
     if (!wrote) return;
     // Our own writes are no change for the next step to push back.
     for (Rigidbody2D* rb : bodies_) {
+        if (rb->body_->GetType() == b2_staticBody) continue;  // we never write those
         rb->stamp_ = chainStamp(rb->transform());
-        for (Collider2D* c : rb->colliders_) c->stamp_ = chainStamp(c->transform());
+        for (Collider2D* c : rb->colliders_) c->stamp_ = c->placementStamp();
     }
 }
 

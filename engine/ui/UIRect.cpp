@@ -1,5 +1,7 @@
 #include "engine/ui/UIRect.h"
 
+#include "engine/core/Engine.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -14,21 +16,6 @@ namespace {
 Canvas* rootCanvasOn(const GameObject& object) {
     Canvas* canvas = object.getComponent<Canvas>();
     return canvas && canvas->isRoot() ? canvas : nullptr;
-}
-
-struct ParentRect {
-    Vec2 size;
-    Vec2 pivot;
-};
-
-// The rect a UI object lays out in: its parent's canvas or rect. Under a parent that has
-// neither, the anchor area shrinks to the parent's origin.
-ParentRect parentRectOf(const GameObject& object) {
-    GameObject* parent = object.parentObject();
-    if (!parent) return {};
-    if (Canvas* canvas = rootCanvasOn(*parent)) return {canvas->size(), {0.5f, 0.5f}};
-    if (UIRect* rect = parent->getComponent<UIRect>()) return {rect->size(), rect->pivot()};
-    return {};
 }
 
 Vec2 lerp(Vec2 a, Vec2 b, Vec2 t) {
@@ -84,26 +71,48 @@ void UIRect::setAnchoredPosition(Vec2 v) {
     sync();
 }
 
+const UIRect::Links& UIRect::links() const {
+    const std::uint64_t now = engine().structureVersion() + 1;
+    if (links_.version == now) return links_;
+    links_ = {};
+    links_.version = now;
+    links_.ownCanvas = rootCanvasOn(gameObject());
+    if (GameObject* parent = gameObject().parentObject()) {
+        links_.parentCanvas = rootCanvasOn(*parent);
+        if (!links_.parentCanvas) links_.parentRect = parent->getComponent<UIRect>();
+    }
+    return links_;
+}
+
+// The rect a UI object lays out in: its parent's canvas or rect. Under a parent that has
+// neither, the anchor area shrinks to the parent's origin.
+UIRect::ParentRect UIRect::parentRect() const {
+    const Links& l = links();
+    if (l.parentCanvas) return {l.parentCanvas->size(), {0.5f, 0.5f}};
+    if (l.parentRect) return {l.parentRect->size(), l.parentRect->pivot()};
+    return {};
+}
+
 Vec2 UIRect::size() const {
-    if (Canvas* canvas = rootCanvasOn(gameObject())) return canvas->size();
-    Vec2 parent = parentRectOf(gameObject()).size;
+    if (Canvas* canvas = links().ownCanvas) return canvas->size();
+    Vec2 parent = parentRect().size;
     return mul(parent, anchorMax_ - anchorMin_) + sizeDelta_;
 }
 
 Vec2 UIRect::localMin() const {
-    Vec2 pivot = rootCanvasOn(gameObject()) ? Vec2{0.5f, 0.5f} : pivot_;
+    Vec2 pivot = links().ownCanvas ? Vec2{0.5f, 0.5f} : pivot_;
     Vec2 s = size();
     return {-pivot.x * s.x, -pivot.y * s.y};
 }
 
 Vec2 UIRect::anchorReference() const {
-    ParentRect parent = parentRectOf(gameObject());
+    ParentRect parent = parentRect();
     Vec2 parentMin{-parent.pivot.x * parent.size.x, -parent.pivot.y * parent.size.y};
     return parentMin + mul(lerp(anchorMin_, anchorMax_, pivot_), parent.size);
 }
 
 void UIRect::sync() {
-    if (rootCanvasOn(gameObject())) return;  // the canvas places itself
+    if (links().ownCanvas) return;  // the canvas places itself
     Transform& t = transform();
     Vec3 local = t.localPosition();
     Vec2 reference = anchorReference();

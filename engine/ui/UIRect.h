@@ -14,12 +14,15 @@
 // The layout drives the transform's local position (x, y). A move of the transform from
 // outside (a tween, a re-parent that keeps the world position) is taken over into
 // anchoredPosition at the next layout, so both views stay one.
+#include <cstdint>
 #include <optional>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
 namespace rl {
+
+class Canvas;
 
 // A rectangle on the screen in pixels: (x, y) is its top-left corner, y grows downwards,
 // as the platform's pointer positions do.
@@ -76,6 +79,22 @@ class UIRect : public Component {
     Vec2 sizeDelta_{100, 100};
     Vec2 anchoredPosition_;
     std::optional<Vec2> written_;  // the local position the layout last wrote
+
+    // The canvas on this object and what this rect lays out in, found again only when
+    // the scene's structure changes (the layout asks for them many times a frame).
+    struct Links {
+        Canvas* ownCanvas = nullptr;     // a root canvas on this object
+        Canvas* parentCanvas = nullptr;  // a root canvas on the parent
+        UIRect* parentRect = nullptr;    // else the parent's rect
+        std::uint64_t version = 0;       // structure version + 1; 0 means never looked
+    };
+    const Links& links() const;
+    mutable Links links_;
+    struct ParentRect {
+        Vec2 size;
+        Vec2 pivot;
+    };
+    ParentRect parentRect() const;
 };
 
 }  // namespace rl
