@@ -1,12 +1,13 @@
 #include "game/audio/HapticPlayer.h"
 
-#include "game/audio/AudioServices.h"
+#include "game/flow/GameServices.h"
+#include "game/flow/Keys.h"
 
 namespace game {
 
 namespace {
 void play(rl::HapticKind kind) {
-    if (rl::Haptics* h = audio::haptics()) h->play(kind);
+    if (rl::Haptics* h = haptics()) h->play(kind);
 }
 }  // namespace
 

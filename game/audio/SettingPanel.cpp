@@ -2,12 +2,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "game/audio/AudioServices.h"
 #include "game/audio/SoundController.h"
+#include "game/flow/GameServices.h"
+#include "game/flow/Keys.h"
 
 namespace game {
-
-using namespace game::audio;
 
 void SettingPanel::Awake() {
     instance = this;
@@ -15,9 +14,9 @@ void SettingPanel::Awake() {
 
 void SettingPanel::Start() {
     if (SoundImage)
-        SoundImage->sprite = prefs().getInt(kSoundOff) != 0 ? SoundOFFIcon : SoundONIcon;
+        SoundImage->sprite = prefs().getInt(keys::kSoundOff) != 0 ? SoundOFFIcon : SoundONIcon;
     if (MusicImage)
-        MusicImage->sprite = prefs().getFloat(kMusicOff) != 0.0f ? MusicOFFIcon : MusicONIcon;
+        MusicImage->sprite = prefs().getFloat(keys::kMusicOff) != 0.0f ? MusicOFFIcon : MusicONIcon;
 }
 
 rl::Image* SettingPanel::buttonPicture(int index) const {
@@ -31,23 +30,23 @@ rl::Image* SettingPanel::buttonPicture(int index) const {
 }
 
 void SettingPanel::Sound() {
-    bool effectsWereOff = prefs().getInt(kSoundOff) != 0;
+    bool effectsWereOff = prefs().getInt(keys::kSoundOff) != 0;
     rl::Image* picture = buttonPicture(0);
     if (picture) picture->sprite = effectsWereOff ? SoundONIcon : SoundOFFIcon;
-    prefs().setInt(kSoundOff, effectsWereOff ? 0 : 1);
+    prefs().setInt(keys::kSoundOff, effectsWereOff ? 0 : 1);
 }
 
 void SettingPanel::Music() {
-    bool musicWasOn = prefs().getFloat(kMusicOff) == 0.0f;
+    bool musicWasOn = prefs().getFloat(keys::kMusicOff) == 0.0f;
     if (MusicImage) MusicImage->sprite = musicWasOn ? MusicOFFIcon : MusicONIcon;
     if (SoundController::Instance) SoundController::Instance->OnBackMusic();
 }
 
 void SettingPanel::VibrateButton() {
-    bool hapticsWereOn = prefs().getFloat(kVibrateOff) == 0.0f;
+    bool hapticsWereOn = prefs().getFloat(keys::kVibrateOff) == 0.0f;
     rl::Image* picture = buttonPicture(2);
     if (picture) picture->sprite = hapticsWereOn ? VibrateOFFIcon : VibrateONIcon;
-    prefs().setFloat(kVibrateOff, hapticsWereOn ? 1.0f : 0.0f);
+    prefs().setFloat(keys::kVibrateOff, hapticsWereOn ? 1.0f : 0.0f);
 }
 
 }  // namespace game

@@ -3,11 +3,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "game/audio/AudioServices.h"
+#include "game/flow/GameServices.h"
+#include "game/flow/Keys.h"
 
 namespace game {
-
-using namespace game::audio;
 
 namespace {
 constexpr float kMusicVolume = 0.5f;   // the music's volume while it is on
@@ -17,7 +16,7 @@ constexpr int kSecondMusicTheme = 10;  // the theme with its own music, entry 1
 void SoundController::Awake() {
     // The music is chosen and started before the singleton test, so a copy made by a later
     // load starts its own source too before it goes; the survivor's music plays on.
-    std::size_t entry = prefs().getInt(kLiveBack) == kSecondMusicTheme ? 1 : 0;
+    std::size_t entry = prefs().getInt(keys::kLiveBack) == kSecondMusicTheme ? 1 : 0;
     if (backgraundmusic && entry < BGSoundClips.size()) {
         backgraundmusic->setClip(BGSoundClips[entry]);
         backgraundmusic->play();
@@ -40,9 +39,9 @@ void SoundController::Start() {
 }
 
 void SoundController::Update() {
-    if (prefs().getInt(kAdOpen) != 0) return;  // the ad manager holds the music meanwhile
+    if (prefs().getInt(keys::kAdOpen) != 0) return;  // the ad manager holds the music meanwhile
     if (backgraundmusic)
-        backgraundmusic->setVolume(prefs().getFloat(kMusicOff) == 0.0f ? kMusicVolume : 0.0f);
+        backgraundmusic->setVolume(prefs().getFloat(keys::kMusicOff) == 0.0f ? kMusicVolume : 0.0f);
 }
 
 void SoundController::OnButtonTap() {
@@ -65,8 +64,8 @@ void SoundController::OnReword() {
 }
 
 void SoundController::OnBackMusic() {
-    bool musicWasOn = prefs().getFloat(kMusicOff) == 0.0f;
-    prefs().setFloat(kMusicOff, musicWasOn ? 1.0f : 0.0f);
+    bool musicWasOn = prefs().getFloat(keys::kMusicOff) == 0.0f;
+    prefs().setFloat(keys::kMusicOff, musicWasOn ? 1.0f : 0.0f);
     if (backgraundmusic) backgraundmusic->setVolume(musicWasOn ? 0.0f : kMusicVolume);
 }
 
@@ -74,13 +73,13 @@ void SoundController::OnBackMusic() {
 // match, so "vol" is written 1.0 (music off) when the effects go off and 0.0 (music on)
 // when they come back. The music volume follows on the next frame by the per-frame rule.
 void SoundController::OnGameSound() {
-    bool effectsWereOn = prefs().getInt(kSoundOff) == 0;
-    prefs().setInt(kSoundOff, effectsWereOn ? 1 : 0);
-    prefs().setFloat(kMusicOff, effectsWereOn ? 1.0f : 0.0f);
+    bool effectsWereOn = prefs().getInt(keys::kSoundOff) == 0;
+    prefs().setInt(keys::kSoundOff, effectsWereOn ? 1 : 0);
+    prefs().setFloat(keys::kMusicOff, effectsWereOn ? 1.0f : 0.0f);
 }
 
 void SoundController::playClip(const rl::AudioClip* clip, float volume, float jumpPich) {
-    if (prefs().getInt(kSoundOff) != 0) return;
+    if (prefs().getInt(keys::kSoundOff) != 0) return;
     if (!aSource) return;  // before the first frame there is no effects source yet
     if (aSource->isPlaying()) {
         // The effects source is busy: this sound gets a source of its own, which goes

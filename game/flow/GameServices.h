@@ -20,4 +20,10 @@ inline const rl::Settings& settings() {
     return *rl::Engine::current().service<rl::Settings>();
 }
 
+// The platform's haptics, or nullptr when the app gave none.
+inline rl::Haptics* haptics() {
+    rl::Platform* bundle = rl::Engine::current().service<rl::Platform>();
+    return bundle ? bundle->haptics.get() : nullptr;
+}
+
 }  // namespace game
