@@ -9,13 +9,7 @@ namespace {
 
 class Lifecycle : public ::testing::Test {
   protected:
-    void SetUp() override {
-        log::setEcho(false);
-        log::reset();
-        registerCoreTypes(registry());
-        registerProbes();
-        journal().clear();
-    }
+    void SetUp() override { startCoreTest(); }
     Engine engine;
 };
 

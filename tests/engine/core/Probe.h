@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/CoreTypes.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 
 namespace rl::test {
@@ -37,6 +39,17 @@ class Probe : public Behaviour {
 
 // Same journal, an earlier execution order.
 class EarlyProbe : public Probe {};
+
+// A quiet log with nothing recorded, the core classes and the probes registered, an empty
+// journal: what every core test starts from.
+void registerProbes();
+inline void startCoreTest() {
+    log::setEcho(false);
+    log::reset();
+    registerCoreTypes(registry());
+    registerProbes();
+    journal().clear();
+}
 
 inline void registerProbes() {
     registry()

@@ -33,10 +33,7 @@ class CodeScene : public SceneBlueprint {
 class SceneLoad : public ::testing::Test {
   protected:
     void SetUp() override {
-        log::setEcho(false);
-        log::reset();
-        registerCoreTypes(registry());
-        registerProbes();
+        startCoreTest();
         registry().add<Keeper, Behaviour>("Keeper");
         Keeper::Instance = nullptr;
         engine.addScene(0, std::make_shared<CodeScene>());

@@ -28,13 +28,9 @@ class Waiter : public Behaviour {
 class Clock : public ::testing::Test {
   protected:
     void SetUp() override {
-        log::setEcho(false);
-        log::reset();
-        registerCoreTypes(registry());
-        registerProbes();
+        startCoreTest();
         registry().add<CountingSteps, Behaviour>("CountingSteps");
         registry().add<Waiter, Behaviour>("Waiter");
-        journal().clear();
     }
     void run(int frames, float dt) {
         for (int i = 0; i < frames; ++i) engine.frame(dt);
