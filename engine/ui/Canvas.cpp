@@ -1,5 +1,7 @@
 #include "engine/ui/Canvas.h"
 
+#include "engine/ui/UIRect.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -59,6 +61,11 @@ bool Canvas::isRoot() const {
 void Canvas::apply() {
     Vec2 screen = screenSize();
     float scale = scaleFactor();
+    // A new canvas size (screen, match mode, reference) moves every rect under it.
+    if (Vec2 now = size(); now != appliedSize_) {
+        appliedSize_ = now;
+        UIRect::layoutChanged();
+    }
     Transform& t = transform();
     Vec3 wantedScale{scale, scale, 1};
     if (t.localScale() != wantedScale) t.setLocalScale(wantedScale);

@@ -50,6 +50,7 @@ class Canvas : public Component {
   private:
     Vec2 referenceResolution_{1080, 1920};
     float match_ = 0;
+    Vec2 appliedSize_;  // the size the rects were last laid out in
 };
 
 // The root canvas above (or on) an object, or nullptr when it is not under one.

@@ -37,6 +37,7 @@ void UIRect::setAnchorMin(Vec2 v) {
     if (refuse(v, "anchorMin")) return;
     syncChain();
     anchorMin_ = v;
+    layoutChanged();
     sync();
 }
 
@@ -44,6 +45,7 @@ void UIRect::setAnchorMax(Vec2 v) {
     if (refuse(v, "anchorMax")) return;
     syncChain();
     anchorMax_ = v;
+    layoutChanged();
     sync();
 }
 
@@ -51,12 +53,14 @@ void UIRect::setPivot(Vec2 v) {
     if (refuse(v, "pivot")) return;
     syncChain();
     pivot_ = v;
+    layoutChanged();
     sync();
 }
 
 void UIRect::setSizeDelta(Vec2 v) {
     if (refuse(v, "sizeDelta")) return;
     sizeDelta_ = v;
+    layoutChanged();
 }
 
 Vec2 UIRect::anchoredPosition() {
@@ -68,6 +72,7 @@ void UIRect::setAnchoredPosition(Vec2 v) {
     if (refuse(v, "anchoredPosition")) return;
     syncChain();
     anchoredPosition_ = v;
+    layoutChanged();
     sync();
 }
 
@@ -114,6 +119,8 @@ Vec2 UIRect::anchorReference() const {
 void UIRect::sync() {
     if (links().ownCanvas) return;  // the canvas places itself
     Transform& t = transform();
+    const std::uint64_t key = layoutEpoch_ + engine().structureVersion();
+    if (key == syncedKey_ && t.version() == syncedVersion_) return;  // still in place
     Vec3 local = t.localPosition();
     Vec2 reference = anchorReference();
     if (written_ && (local.x != written_->x || local.y != written_->y))
@@ -122,6 +129,8 @@ void UIRect::sync() {
     if (wanted.x != local.x || wanted.y != local.y)
         t.setLocalPosition({wanted.x, wanted.y, local.z});
     written_ = wanted;
+    syncedKey_ = key;
+    syncedVersion_ = t.version();
 }
 
 void UIRect::syncChain() {

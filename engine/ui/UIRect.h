@@ -67,6 +67,9 @@ class UIRect : public Component {
     // Syncs the canvas and every rect from the root down to this one.
     void syncChain();
 
+    // Something every rect's layout may depend on changed (the screen's size).
+    static void layoutChanged() { ++layoutEpoch_; }
+
   protected:
     void onActiveChanged(bool active) override;
 
@@ -90,6 +93,12 @@ class UIRect : public Component {
     };
     const Links& links() const;
     mutable Links links_;
+
+    // Layout inputs: anything that can move a rect bumps the epoch (a rect's own values, the
+    // screen). A rect whose transform and epoch are as it last left them is in place.
+    static inline std::uint64_t layoutEpoch_ = 1;
+    std::uint64_t syncedKey_ = 0;
+    std::uint32_t syncedVersion_ = 0;
     struct ParentRect {
         Vec2 size;
         Vec2 pivot;

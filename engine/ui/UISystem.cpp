@@ -65,6 +65,8 @@ void UISystem::setScreenSize(int width, int height) {
     if (width <= 0 || height <= 0)
         return log::error("UI: refused a screen of " + std::to_string(width) + " x " +
                           std::to_string(height));
+    if (screen_.x != static_cast<float>(width) || screen_.y != static_cast<float>(height))
+        UIRect::layoutChanged();
     screen_ = {static_cast<float>(width), static_cast<float>(height)};
 }
 
