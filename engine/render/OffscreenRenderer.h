@@ -1,8 +1,7 @@
 #pragma once
 // Draws frames into a picture in memory with SDL's software renderer: no window and no
-// display needed. Sprites are drawn as their recipe's flat shape (rotated, scaled,
-// tinted, with the gradient when there is one), sprite shapes as their line, particles
-// as dots and world text as its box. Used for the driver's screenshots.
+// display needed. It is the game's own SdlRenderer on a software target, so a screenshot
+// shows exactly what the window shows. Used for the driver's screenshots.
 #include <memory>
 #include <string>
 
@@ -11,6 +10,7 @@
 namespace rl {
 
 class Engine;
+class SdlRenderer;
 
 class OffscreenRenderer final : public Renderer {
   public:
@@ -26,12 +26,16 @@ class OffscreenRenderer final : public Renderer {
 
     void beginFrame(const View& view) override;
     void draw(std::span<const DrawItem> items) override;
+    bool drawsPictures() const override { return true; }
+    void drawUI(std::span<const UIDrawItem> items) override;
     void present() override;
 
     // The colour of a pixel of the last presented frame (row 0 at the top).
     Color pixel(int x, int y) const;
     // Writes the last presented frame as a PNG; false (logged) on failure.
     bool savePng(const std::string& path) const;
+    // The renderer drawing into the picture (its caches, for checks); only when ok().
+    const SdlRenderer& renderer() const;
 
   private:
     struct Impl;
@@ -40,9 +44,9 @@ class OffscreenRenderer final : public Renderer {
     int height_ = 0;
 };
 
-// Renders the engine's scene as its main camera sees it into a PNG of the given size;
-// false (logged) when there is no render system or main camera, or the file cannot be
-// written.
+// Renders the engine's scene as its main camera sees it, UI included, into a PNG of the
+// given size; false (logged) when there is no render system or main camera, or the file
+// cannot be written.
 bool saveScreenshot(Engine& engine, const std::string& path, int width, int height);
 
 }  // namespace rl

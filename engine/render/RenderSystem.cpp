@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -9,6 +10,8 @@
 #include "engine/render/CameraRig.h"
 #include "engine/render/Drawable.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
 
 namespace rl {
 
@@ -128,10 +131,32 @@ View RenderSystem::view(int width, int height) const {
     return v;
 }
 
-const std::vector<DrawItem>& RenderSystem::collect() {
+namespace {
+
+bool overlaps(const Bounds& a, const Bounds& b) {
+    return std::fabs(a.center.x - b.center.x) <= a.extents.x + b.extents.x &&
+           std::fabs(a.center.y - b.center.y) <= a.extents.y + b.extents.y;
+}
+
+// Sprites and world text far outside the view are left out; sprite shapes and particles
+// are cut by the renderer, which knows their points.
+bool mayShow(const DrawItem& item, const Bounds& view) {
+    if (item.sprite) return overlaps(item.sprite->bounds(), view);
+    if (item.text) return overlaps(item.text->bounds(), view);
+    return true;
+}
+
+}  // namespace
+
+const std::vector<DrawItem>& RenderSystem::collect(const View* near) {
     drawList_.clear();
     drawables_.compact();
     for (Drawable* d : drawables_.items) d->appendDrawItem(drawList_);
+    if (near) {
+        // A margin, so a sprite whose bounds are a little off still draws its soft edge.
+        Bounds view{near->center, near->halfExtents * 1.1f};
+        std::erase_if(drawList_, [&](const DrawItem& item) { return !mayShow(item, view); });
+    }
     for (std::size_t i = 0; i < drawList_.size(); ++i)
         drawList_[i].sequence = static_cast<std::uint32_t>(i);
     std::sort(drawList_.begin(), drawList_.end(), drawsBefore);
@@ -140,9 +165,14 @@ const std::vector<DrawItem>& RenderSystem::collect() {
 
 void RenderSystem::renderTo(Renderer& renderer, int width, int height) {
     View v = view(width, height);
-    collect();
+    const bool pictures = renderer.drawsPictures();
+    collect(pictures ? &v : nullptr);
     renderer.beginFrame(v);
     renderer.draw(drawList_);
+    if (pictures) {
+        uiList_.collect(engine_);
+        renderer.drawUI(uiList_.items());
+    }
     renderer.present();
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/UIDraw.h"
 
 namespace rl {
 
@@ -41,10 +42,12 @@ class RenderSystem final : public EngineSystem {
     // The live rig that drives `camera` now, or nullptr.
     CameraRig* activeRig(const Camera& camera) const;
 
-    // The main camera's view at a picture size, and the sorted draw list of this moment.
+    // The main camera's view at a picture size, and the sorted draw list of this moment;
+    // with `near`, only the items that may show in that view.
     View view(int width, int height) const;
-    const std::vector<DrawItem>& collect();
-    // Draws the current scene through `renderer` at a picture size.
+    const std::vector<DrawItem>& collect(const View* near = nullptr);
+    // Draws the current scene through `renderer` at a picture size: the world, and for
+    // a renderer that makes pictures the UI over it.
     void renderTo(Renderer& renderer, int width, int height);
 
     void onTimers(float dt) override;  // particles and animators
@@ -77,6 +80,7 @@ class RenderSystem final : public EngineSystem {
     List<CameraRig> rigs_;
     List<Animator> animators_;
     std::vector<DrawItem> drawList_;
+    UIDrawList uiList_;
 };
 
 }  // namespace rl

@@ -13,6 +13,7 @@ class SpriteRenderer;
 class SpriteShape;
 class TextMesh;
 class ParticleSystem;
+struct UIDrawItem;
 
 // The part of the world shown, and the pixels it fills.
 struct View {
@@ -50,6 +51,10 @@ class Renderer {
     virtual void beginFrame(const View& view) = 0;
     // Items come sorted back to front.
     virtual void draw(std::span<const DrawItem> items) = 0;
+    // A renderer that makes pictures gets only the world items near the view, and then
+    // the UI over them, in drawing order.
+    virtual bool drawsPictures() const { return false; }
+    virtual void drawUI(std::span<const UIDrawItem> items) { (void)items; }
     virtual void present() = 0;
 };
 

@@ -1,0 +1,232 @@
+#include "engine/render/SpriteRaster.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rl {
+
+namespace {
+
+constexpr float kFar = 1e9f;  // "no edge near": the distance of a pixel far from every edge
+
+Color lerp(Color a, Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+            a.a + (b.a - a.a) * t};
+}
+
+Color grey(Color c) {
+    float l = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+    return {l, l, l, c.a};
+}
+
+std::uint32_t channel(float v) {
+    return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+// Where the picture's pixels lie in the sprite's units, and its colours.
+struct Canvas {
+    int pad = 0;
+    float sx = 1, sy = 1;  // pixels per unit
+    Vec2 lo, hi;           // the sprite's bounds, its own units
+    Color fill;
+    std::optional<SpriteGradient> gradient;
+    std::optional<Color> outline;
+    float stroke = 0;  // outline width, pixels
+    bool greyed = false;
+
+    // The fill at pixel row/column centre (x, y), picture pixels.
+    Color fillAt(float x, float y) const {
+        if (!gradient) return fill;
+        float t = gradient->vertical ? 1.0f - (y - static_cast<float>(pad)) / ((hi.y - lo.y) * sy)
+                                     : (x - static_cast<float>(pad)) / ((hi.x - lo.x) * sx);
+        return lerp(gradient->from, gradient->to, std::clamp(t, 0.0f, 1.0f));
+    }
+
+    // The pixel for a signed distance to the shape's edge (negative inside), pixels.
+    std::uint32_t shade(float d, float x, float y) const {
+        float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
+        Color c = fillAt(x, y);
+        if (outline) {
+            float inner = std::clamp(0.5f - (d + stroke), 0.0f, 1.0f);
+            c = lerp(*outline, c, inner);
+        }
+        if (greyed) c = grey(c);
+        return channel(c.a * cover) << 24 | channel(c.r) << 16 | channel(c.g) << 8 | channel(c.b);
+    }
+};
+
+// Box and rounded box: the exact distance to a rectangle with round corners.
+void drawRoundedBox(const Canvas& k, float radius, SpriteRaster& out) {
+    float cx = static_cast<float>(out.width) / 2, cy = static_cast<float>(out.height) / 2;
+    float bx = static_cast<float>(out.contentWidth) / 2,
+          by = static_cast<float>(out.contentHeight) / 2;
+    float r = std::clamp(radius, 0.0f, std::min(bx, by));
+    for (int j = 0; j < out.height; ++j) {
+        float y = static_cast<float>(j) + 0.5f;
+        float qy = std::fabs(y - cy) - (by - r);
+        for (int i = 0; i < out.width; ++i) {
+            float x = static_cast<float>(i) + 0.5f;
+            float qx = std::fabs(x - cx) - (bx - r);
+            float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+            float d = std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
+            out.pixels[static_cast<std::size_t>(j) * out.width + i] = k.shade(d, x, y);
+        }
+    }
+}
+
+// Circle, or an ellipse when the box is not square (distance to first order).
+void drawEllipse(const Canvas& k, SpriteRaster& out) {
+    float cx = static_cast<float>(out.width) / 2, cy = static_cast<float>(out.height) / 2;
+    float rx = static_cast<float>(out.contentWidth) / 2,
+          ry = static_cast<float>(out.contentHeight) / 2;
+    for (int j = 0; j < out.height; ++j) {
+        float y = static_cast<float>(j) + 0.5f;
+        for (int i = 0; i < out.width; ++i) {
+            float x = static_cast<float>(i) + 0.5f;
+            float dx = x - cx, dy = y - cy;
+            float d;
+            if (rx == ry) {
+                d = std::sqrt(dx * dx + dy * dy) - rx;
+            } else {
+                float kx = dx / rx, ky = dy / ry;
+                float kk = std::sqrt(kx * kx + ky * ky);
+                float gx = dx / (rx * rx), gy = dy / (ry * ry);
+                float g = std::sqrt(gx * gx + gy * gy);
+                d = g > 0 ? (kk - 1) * kk / g : -std::min(rx, ry);
+            }
+            out.pixels[static_cast<std::size_t>(j) * out.width + i] = k.shade(d, x, y);
+        }
+    }
+}
+
+struct Edge {
+    float ax, ay, bx, by;
+    float minX, maxX, minY, maxY;  // bounds grown by the band that needs a distance
+};
+
+float segmentDistance(const Edge& e, float x, float y) {
+    float ex = e.bx - e.ax, ey = e.by - e.ay;
+    float len2 = ex * ex + ey * ey;
+    float t = len2 > 0 ? std::clamp(((x - e.ax) * ex + (y - e.ay) * ey) / len2, 0.0f, 1.0f) : 0;
+    float dx = e.ax + ex * t - x, dy = e.ay + ey * t - y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// Any simple polygon, concave ones too: inside by the crossings of each row, the
+// distance only near the edges (the only place it changes the pixel).
+void drawPolygon(const Canvas& k, const std::vector<Vec2>& outline, SpriteRaster& out) {
+    const float band = k.stroke + 1.5f;
+    std::vector<Edge> edges;
+    const std::size_t n = outline.size();
+    auto toPixel = [&](Vec2 p) {
+        return Vec2{static_cast<float>(k.pad) + (p.x - k.lo.x) * k.sx,
+                    static_cast<float>(k.pad) + (k.hi.y - p.y) * k.sy};
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        Vec2 a = toPixel(outline[i]), b = toPixel(outline[(i + 1) % n]);
+        edges.push_back({a.x, a.y, b.x, b.y, std::min(a.x, b.x) - band, std::max(a.x, b.x) + band,
+                         std::min(a.y, b.y) - band, std::max(a.y, b.y) + band});
+    }
+    std::vector<const Edge*> near;
+    std::vector<float> crossings;
+    for (int j = 0; j < out.height; ++j) {
+        float y = static_cast<float>(j) + 0.5f;
+        near.clear();
+        crossings.clear();
+        for (const Edge& e : edges) {
+            if (y >= e.minY && y <= e.maxY) near.push_back(&e);
+            if ((e.ay <= y) != (e.by <= y))
+                crossings.push_back(e.ax + (y - e.ay) * (e.bx - e.ax) / (e.by - e.ay));
+        }
+        std::sort(crossings.begin(), crossings.end());
+        std::size_t passed = 0;
+        for (int i = 0; i < out.width; ++i) {
+            float x = static_cast<float>(i) + 0.5f;
+            while (passed < crossings.size() && crossings[passed] <= x) ++passed;
+            bool inside = passed % 2 == 1;
+            float d = kFar;
+            for (const Edge* e : near)
+                if (x >= e->minX && x <= e->maxX) d = std::min(d, segmentDistance(*e, x, y));
+            out.pixels[static_cast<std::size_t>(j) * out.width + i] =
+                k.shade(inside ? -d : d, x, y);
+        }
+    }
+}
+
+}  // namespace
+
+std::uint32_t packColor(Color c) {
+    return channel(c.a) << 24 | channel(c.r) << 16 | channel(c.g) << 8 | channel(c.b);
+}
+
+SpriteRaster rasterSize(const Sprite& sprite, const RasterRequest& request) {
+    SpriteRaster r;
+    Vec2 size = sprite.bounds().size();
+    float w = size.x * std::fabs(request.pixelsPerUnit.x);
+    float h = size.y * std::fabs(request.pixelsPerUnit.y);
+    r.padding = std::clamp(request.padding, 0, 8);
+    int largest = std::max(16, request.largestSide) - 2 * r.padding;
+    // Too big a request is drawn smaller, keeping the shape's proportions.
+    float shrink = std::min({1.0f, static_cast<float>(largest) / std::max(w, 1.0f),
+                             static_cast<float>(largest) / std::max(h, 1.0f)});
+    r.contentWidth = std::clamp(static_cast<int>(std::lround(w * shrink)), 1, largest);
+    r.contentHeight = std::clamp(static_cast<int>(std::lround(h * shrink)), 1, largest);
+    r.width = r.contentWidth + 2 * r.padding;
+    r.height = r.contentHeight + 2 * r.padding;
+    return r;
+}
+
+void rasterizeSprite(const Sprite& sprite, const RasterRequest& request, SpriteRaster& out) {
+    out = rasterSize(sprite, request);
+    out.pixels.assign(static_cast<std::size_t>(out.width) * out.height, 0);
+    const SpriteDef& def = sprite.def();
+    Bounds b = sprite.bounds();
+    Canvas k;
+    k.pad = out.padding;
+    k.lo = b.min();
+    k.hi = b.max();
+    k.sx = static_cast<float>(out.contentWidth) / std::max(b.size().x, 1e-6f);
+    k.sy = static_cast<float>(out.contentHeight) / std::max(b.size().y, 1e-6f);
+    k.fill = def.fill;
+    k.gradient = def.gradient;
+    k.outline = def.outline;
+    // A smaller picture than asked for (too big a request) thins the outline alike.
+    float shrink = std::min(k.sx / std::max(std::fabs(request.pixelsPerUnit.x), 1e-6f),
+                            k.sy / std::max(std::fabs(request.pixelsPerUnit.y), 1e-6f));
+    float strokeScale = request.strokeScale * std::min(shrink, 1.0f);
+    k.stroke = def.outline ? def.outlineWidth * strokeScale : 0;
+    k.greyed = request.greyed;
+    switch (def.shape) {
+        case SpriteShapeKind::Box:
+            drawRoundedBox(k, 0, out);
+            break;
+        case SpriteShapeKind::RoundedBox:
+            drawRoundedBox(k, def.cornerRadius * strokeScale, out);
+            break;
+        case SpriteShapeKind::Circle:
+            drawEllipse(k, out);
+            break;
+        case SpriteShapeKind::Polygon:
+            drawPolygon(k, sprite.outline(), out);
+            break;
+    }
+}
+
+void rasterizeDot(int diameter, SpriteRaster& out) {
+    diameter = std::clamp(diameter, 1, 512);
+    out.width = out.height = out.contentWidth = out.contentHeight = diameter;
+    out.padding = 0;
+    out.pixels.assign(static_cast<std::size_t>(diameter) * diameter, 0);
+    float r = static_cast<float>(diameter) / 2;
+    for (int j = 0; j < diameter; ++j)
+        for (int i = 0; i < diameter; ++i) {
+            float dx = (static_cast<float>(i) + 0.5f - r) / r;
+            float dy = (static_cast<float>(j) + 0.5f - r) / r;
+            float t = std::clamp(1.0f - (dx * dx + dy * dy), 0.0f, 1.0f);
+            // Full in the middle, fading over the outer half of the radius.
+            float a = std::min(1.0f, t * t * 2.5f);
+            out.pixels[static_cast<std::size_t>(j) * diameter + i] = channel(a) << 24 | 0xFFFFFFu;
+        }
+}
+
+}  // namespace rl

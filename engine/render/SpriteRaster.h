@@ -1,0 +1,44 @@
+#pragma once
+// Turns a sprite's recipe into pixels: the shape (box, rounded box, circle or polygon)
+// with anti-aliased edges, its flat fill or gradient, and an outline of the recipe's
+// width drawn inside the shape's edge. Pure CPU work, done once per sprite and pixel
+// scale; the renderer uploads the result as a texture.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Sprite.h"
+
+namespace rl {
+
+struct RasterRequest {
+    Vec2 pixelsPerUnit{100, 100};  // texture pixels per sprite unit, along x and y
+    float strokeScale = 100;       // pixels per unit for the outline width and corner radius
+    int padding = 1;               // transparent pixels around the shape, for its soft edge
+    bool greyed = false;           // colours turned to their grey (a disabled button)
+    int largestSide = 4096;        // pixels; a bigger picture is drawn smaller
+};
+
+// Straight (not premultiplied) alpha, 0xAARRGGBB, rows from the top. The picture covers
+// the sprite's bounds plus `padding` pixels on every side; the bounds span exactly
+// `contentWidth` x `contentHeight` pixels of it.
+struct SpriteRaster {
+    int width = 0;
+    int height = 0;
+    int contentWidth = 0;
+    int contentHeight = 0;
+    int padding = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
+// The texture size a request gives, before drawing (contentWidth/Height and padding).
+SpriteRaster rasterSize(const Sprite& sprite, const RasterRequest& request);
+// Draws the sprite. Sizes are at least 1 pixel a side.
+void rasterizeSprite(const Sprite& sprite, const RasterRequest& request, SpriteRaster& out);
+// A soft round dot `diameter` pixels wide: white, alpha falling from the centre.
+void rasterizeDot(int diameter, SpriteRaster& out);
+
+// 0xAARRGGBB of a colour (channels clamped to 0..1).
+std::uint32_t packColor(Color c);
+
+}  // namespace rl

@@ -1,0 +1,224 @@
+#include "engine/render/TextCache.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/Log.h"
+
+namespace rl {
+
+namespace {
+
+constexpr const char* kFontFiles[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                                      "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+constexpr int kSmallest = 4;   // pixels
+constexpr int kLargest = 400;  // pixels
+const Color kOutline{0.07f, 0.09f, 0.15f, 0.8f};
+
+Uint8 byte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+// Opaque RGB: the picture keeps the colour; alpha is applied when drawn, so fades
+// reuse it.
+std::uint32_t rgbKey(Color c) {
+    return std::uint32_t{byte(c.r)} << 16 | std::uint32_t{byte(c.g)} << 8 | byte(c.b);
+}
+
+bool isLight(Color c) {
+    return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b > 0.55f;
+}
+
+int outlineWidth(int pixels) {
+    return std::max(1, static_cast<int>(std::lround(pixels / 14.0f)));
+}
+
+int wrappedAlign(TextAlignment a) {
+    switch (a) {
+        case TextAlignment::Left:
+            return TTF_WRAPPED_ALIGN_LEFT;
+        case TextAlignment::Right:
+            return TTF_WRAPPED_ALIGN_RIGHT;
+        case TextAlignment::Center:
+            break;
+    }
+    return TTF_WRAPPED_ALIGN_CENTER;
+}
+
+bool readFile(const char* path, std::vector<unsigned char>& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !out.empty();
+}
+
+}  // namespace
+
+TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info;
+    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0)
+        smooth_ = (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+    if (TTF_Init() != 0) {
+        log::error(std::string("text: cannot start SDL_ttf: ") + TTF_GetError());
+        return;
+    }
+    ttfReady_ = true;
+    for (const char* path : kFontFiles)
+        if (readFile(path, fontData_)) break;
+    if (fontData_.empty()) {
+        // One line for the whole run, however many renderers come and go.
+        static bool told = false;
+        if (!told)
+            log::error(std::string("text: no font found (") + kFontFiles[0] + " or " +
+                       kFontFiles[1] + "); text is not drawn");
+        told = true;
+    }
+}
+
+TextCache::~TextCache() {
+    for (Entry& e : entries_)
+        if (e.picture.texture) SDL_DestroyTexture(e.picture.texture);
+    for (Font& f : fonts_) {
+        if (f.plain) TTF_CloseFont(f.plain);
+        if (f.outlined) TTF_CloseFont(f.outlined);
+    }
+    if (ttfReady_) TTF_Quit();
+}
+
+TextCache::Font* TextCache::font(int pixels) {
+    ++clock_;
+    for (Font& f : fonts_)
+        if (f.pixels == pixels) {
+            f.lastUsed = clock_;
+            return &f;
+        }
+    if (static_cast<int>(fonts_.size()) >= kFonts) {
+        auto oldest =
+            std::min_element(fonts_.begin(), fonts_.end(),
+                             [](const Font& a, const Font& b) { return a.lastUsed < b.lastUsed; });
+        TTF_CloseFont(oldest->plain);
+        TTF_CloseFont(oldest->outlined);
+        fonts_.erase(oldest);
+    }
+    auto open = [&] {
+        return TTF_OpenFontRW(
+            SDL_RWFromConstMem(fontData_.data(), static_cast<int>(fontData_.size())), 1, pixels);
+    };
+    Font f;
+    f.pixels = pixels;
+    f.plain = open();
+    f.outlined = open();
+    if (!f.plain || !f.outlined) {
+        log::error(std::string("text: cannot open the font at ") + std::to_string(pixels) +
+                   " pixels: " + TTF_GetError());
+        if (f.plain) TTF_CloseFont(f.plain);
+        if (f.outlined) TTF_CloseFont(f.outlined);
+        return nullptr;
+    }
+    TTF_SetFontOutline(f.outlined, outlineWidth(pixels));
+    f.lastUsed = clock_;
+    fonts_.push_back(f);
+    return &fonts_.back();
+}
+
+TextPicture TextCache::get(std::string_view text, int pixels, Color color, TextAlignment alignment,
+                           int fitWidth, int fitHeight) {
+    if (text.empty() || fontData_.empty()) return {};
+    pixels = std::clamp(pixels, kSmallest, kLargest);
+    const std::uint32_t rgb = rgbKey(color);
+    ++clock_;
+    for (Entry& e : entries_)
+        if (e.pixels == pixels && e.color == rgb && e.alignment == alignment &&
+            e.fitWidth == fitWidth && e.fitHeight == fitHeight && e.text == text) {
+            e.lastUsed = clock_;
+            return e.picture;
+        }
+    if (static_cast<int>(entries_.size()) >= kCapacity) {
+        auto oldest = std::min_element(
+            entries_.begin(), entries_.end(),
+            [](const Entry& a, const Entry& b) { return a.lastUsed < b.lastUsed; });
+        if (oldest->picture.texture) SDL_DestroyTexture(oldest->picture.texture);
+        entries_.erase(oldest);
+    }
+    Entry e;
+    e.text = text;
+    e.pixels = pixels;
+    e.color = rgb;
+    e.alignment = alignment;
+    e.fitWidth = fitWidth;
+    e.fitHeight = fitHeight;
+    e.picture = render(text, pixels, color, alignment, fitWidth, fitHeight);
+    e.lastUsed = clock_;
+    entries_.push_back(std::move(e));
+    return entries_.back().picture;
+}
+
+TextPicture TextCache::render(std::string_view text, int pixels, Color color,
+                              TextAlignment alignment, int fitWidth, int fitHeight) {
+    Font* f = font(pixels);
+    if (!f) return {};
+    // Fit: measure the widest line and the line count at this size, and shrink once.
+    if (fitWidth > 0 || fitHeight > 0) {
+        int widest = 0, lines = 0;
+        std::size_t start = 0;
+        while (start <= text.size()) {
+            std::size_t end = std::min(text.find('\n', start), text.size());
+            scratch_.assign(text.substr(start, end - start));
+            int w = 0, h = 0;
+            if (!scratch_.empty() && TTF_SizeUTF8(f->plain, scratch_.c_str(), &w, &h) == 0)
+                widest = std::max(widest, w);
+            ++lines;
+            start = end + 1;
+        }
+        int margin = isLight(color) ? 2 * outlineWidth(pixels) : 0;
+        float scale = 1;
+        if (fitWidth > 0 && widest + margin > fitWidth)
+            scale = static_cast<float>(fitWidth) / static_cast<float>(widest + margin);
+        int tall = lines * TTF_FontLineSkip(f->plain);
+        if (fitHeight > 0 && tall > fitHeight)
+            scale = std::min(scale, static_cast<float>(fitHeight) / static_cast<float>(tall));
+        if (scale < 1) {
+            int smaller = std::max(kSmallest, static_cast<int>(std::floor(pixels * scale)));
+            if (smaller != pixels) return render(text, smaller, color, alignment, 0, 0);
+        }
+    }
+    ++renders_;
+    scratch_.assign(text);
+    SDL_Color fg{byte(color.r), byte(color.g), byte(color.b), 255};
+    TTF_SetFontWrappedAlign(f->plain, wrappedAlign(alignment));
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(f->plain, scratch_.c_str(), fg, 0);
+    if (!surface) return {};
+    if (isLight(color)) {
+        // A dark rim under light letters, so they read over a bright sky.
+        SDL_Color rim{byte(kOutline.r), byte(kOutline.g), byte(kOutline.b), byte(kOutline.a)};
+        TTF_SetFontWrappedAlign(f->outlined, wrappedAlign(alignment));
+        SDL_Surface* back = TTF_RenderUTF8_Blended_Wrapped(f->outlined, scratch_.c_str(), rim, 0);
+        if (back) {
+            int o = outlineWidth(pixels);
+            SDL_Rect at{o, o, surface->w, surface->h};
+            SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
+            SDL_BlitSurface(surface, nullptr, back, &at);
+            SDL_FreeSurface(surface);
+            surface = back;
+        }
+    }
+    TextPicture picture;
+    picture.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    picture.width = surface->w;
+    picture.height = surface->h;
+    SDL_FreeSurface(surface);
+    if (!picture.texture) {
+        log::error(std::string("text: cannot make a texture: ") + SDL_GetError());
+        return {};
+    }
+    SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(picture.texture, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    return picture;
+}
+
+}  // namespace rl

@@ -1,0 +1,78 @@
+#pragma once
+// Text pictures of one SDL renderer, drawn with SDL2_ttf in DejaVu Sans Bold (DejaVu
+// Sans when the bold face is missing) at the size they take on screen, so labels stay
+// crisp at any window size. Each (text, size, colour, alignment, fit) is drawn once and
+// kept in a small least-recently-used list, so a label that changes every frame (the
+// distance) costs one new picture per change and leaks nothing. Light text gets a dark
+// outline so it reads over the sky. Without a font there is one error line and no text.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/TextMesh.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace rl {
+
+struct TextPicture {
+    SDL_Texture* texture = nullptr;  // none: nothing to draw
+    int width = 0, height = 0;       // pixels
+};
+
+class TextCache {
+  public:
+    static constexpr int kCapacity = 48;  // pictures kept
+    static constexpr int kFonts = 8;      // font sizes kept open
+
+    explicit TextCache(SDL_Renderer* renderer);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    // `text` at a font size of `pixels` (lines aligned among themselves), made smaller
+    // when it would be wider than `fitWidth` or taller than `fitHeight` (0: no limit).
+    TextPicture get(std::string_view text, int pixels, Color color, TextAlignment alignment,
+                    int fitWidth = 0, int fitHeight = 0);
+
+    bool hasFont() const { return !fontData_.empty(); }
+    std::size_t count() const { return entries_.size(); }
+    int renders() const { return renders_; }
+
+  private:
+    struct Entry {
+        std::string text;
+        int pixels = 0;
+        std::uint32_t color = 0;
+        TextAlignment alignment = TextAlignment::Center;
+        int fitWidth = 0, fitHeight = 0;
+        TextPicture picture;
+        std::uint64_t lastUsed = 0;
+    };
+    struct Font {
+        int pixels = 0;
+        TTF_Font* plain = nullptr;
+        TTF_Font* outlined = nullptr;
+        std::uint64_t lastUsed = 0;
+    };
+
+    Font* font(int pixels);
+    TextPicture render(std::string_view text, int pixels, Color color, TextAlignment alignment,
+                       int fitWidth, int fitHeight);
+
+    SDL_Renderer* renderer_;
+    bool ttfReady_ = false;
+    bool smooth_ = true;
+    std::vector<unsigned char> fontData_;
+    std::vector<Font> fonts_;
+    std::vector<Entry> entries_;
+    std::uint64_t clock_ = 0;
+    int renders_ = 0;
+    std::string scratch_;
+};
+
+}  // namespace rl

@@ -1,0 +1,167 @@
+#include "engine/render/TextureCache.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/Log.h"
+
+namespace rl {
+
+namespace {
+
+bool near(float have, float want) {
+    if (want <= 0 || have <= 0) return have == want;
+    float ratio = have / want;
+    return ratio <= TextureCache::kScaleTolerance && ratio >= 1 / TextureCache::kScaleTolerance;
+}
+
+// 0: every pixel clear, 1: every pixel fully covered, 2: some of each.
+int coverage(const SpriteRaster& r, int x, int y, int w, int h) {
+    bool clear = true, full = true;
+    for (int j = y; j < y + h; ++j) {
+        const std::uint32_t* row = r.pixels.data() + static_cast<std::size_t>(j) * r.width;
+        for (int i = x; i < x + w; ++i) {
+            std::uint32_t a = row[i] >> 24;
+            clear &= a == 0;
+            full &= a == 255;
+        }
+        if (!clear && !full) return 2;
+    }
+    return clear ? 0 : full ? 1 : 2;
+}
+
+}  // namespace
+
+TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info;
+    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
+        // Software copies keep their pixels exactly when nearest; filtering would cost
+        // a scratch surface per scaled copy.
+        smooth_ = (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+        int largest = std::min(info.max_texture_width > 0 ? info.max_texture_width : 4096,
+                               info.max_texture_height > 0 ? info.max_texture_height : 4096);
+        largestSide_ = std::clamp(largest, 64, 4096);
+    }
+}
+
+TextureCache::~TextureCache() {
+    for (CachedTexture& e : entries_)
+        for (TextureBlock& b : e.blocks) SDL_DestroyTexture(b.texture);
+}
+
+void TextureCache::drop(std::vector<CachedTexture>::iterator entry) {
+    bytes_ -= entry->bytes;
+    for (TextureBlock& b : entry->blocks) SDL_DestroyTexture(b.texture);
+    entries_.erase(entry);
+}
+
+void TextureCache::beginFrame() {
+    ++frame_;
+    // Over budget: the oldest go first, down to the budget, sparing the last frame's.
+    while (bytes_ > kBudget) {
+        auto oldest = std::min_element(
+            entries_.begin(), entries_.end(),
+            [](const CachedTexture& a, const CachedTexture& b) { return a.lastUsed < b.lastUsed; });
+        if (oldest == entries_.end() || oldest->lastUsed + 1 >= frame_) break;
+        drop(oldest);
+    }
+}
+
+const CachedTexture* TextureCache::sprite(const Sprite& sprite, Vec2 ppu, int padding, bool greyed,
+                                          bool whole) {
+    ppu = {std::fabs(ppu.x), std::fabs(ppu.y)};
+    for (CachedTexture& e : entries_) {
+        if (e.sprite != &sprite || e.padding != padding || e.greyed != greyed || e.whole != whole)
+            continue;
+        if (!near(e.pixelsPerUnit.x, ppu.x) || !near(e.pixelsPerUnit.y, ppu.y)) continue;
+        e.lastUsed = frame_;
+        return &e;
+    }
+    RasterRequest request;
+    request.pixelsPerUnit = ppu;
+    request.strokeScale = std::min(ppu.x, ppu.y);
+    request.padding = padding;
+    request.greyed = greyed;
+    request.largestSide = largestSide_;
+    rasterizeSprite(sprite, request, scratch_);
+    trim(&sprite);
+    CachedTexture entry;
+    entry.sprite = &sprite;
+    entry.pixelsPerUnit = ppu;
+    entry.greyed = greyed;
+    entry.whole = whole;
+    return upload(std::move(entry), scratch_);
+}
+
+const CachedTexture* TextureCache::dot(int diameter) {
+    for (CachedTexture& e : entries_)
+        if (!e.sprite && e.width == diameter) {
+            e.lastUsed = frame_;
+            return &e;
+        }
+    rasterizeDot(diameter, scratch_);
+    CachedTexture entry;
+    entry.whole = true;
+    return upload(std::move(entry), scratch_);
+}
+
+SDL_Texture* TextureCache::makeTexture(const SpriteRaster& raster, int x, int y, int w, int h) {
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    const std::uint32_t* pixels =
+        raster.pixels.data() + static_cast<std::size_t>(y) * raster.width + x;
+    if (!texture || SDL_UpdateTexture(texture, nullptr, pixels, raster.width * 4) != 0) {
+        if (!warned_)
+            log::error(std::string("renderer: cannot make a sprite texture: ") + SDL_GetError());
+        warned_ = true;
+        if (texture) SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    return texture;
+}
+
+const CachedTexture* TextureCache::upload(CachedTexture entry, const SpriteRaster& raster) {
+    ++rasterizations_;
+    entry.padding = raster.padding;
+    entry.width = raster.width;
+    entry.height = raster.height;
+    entry.contentWidth = raster.contentWidth;
+    entry.contentHeight = raster.contentHeight;
+    entry.lastUsed = frame_;
+    const int side = entry.whole ? std::max(raster.width, raster.height) : kBlock;
+    for (int y = 0; y < raster.height; y += side)
+        for (int x = 0; x < raster.width; x += side) {
+            int w = std::min(side, raster.width - x), h = std::min(side, raster.height - y);
+            int kind = coverage(raster, x, y, w, h);
+            if (kind == 0 && !entry.whole) continue;  // nothing to draw there
+            TextureBlock block{makeTexture(raster, x, y, w, h), x, y, w, h, kind == 1};
+            if (!block.texture) {
+                for (TextureBlock& b : entry.blocks) SDL_DestroyTexture(b.texture);
+                return nullptr;
+            }
+            entry.blocks.push_back(block);
+            entry.bytes += static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+        }
+    bytes_ += entry.bytes;
+    entries_.push_back(std::move(entry));
+    return &entries_.back();
+}
+
+void TextureCache::trim(const Sprite* sprite) {
+    // Room for one more scale of this sprite: the least recently used other one goes.
+    int kept = 0;
+    auto oldest = entries_.end();
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        if (it->sprite != sprite) continue;
+        ++kept;
+        if (oldest == entries_.end() || it->lastUsed < oldest->lastUsed) oldest = it;
+    }
+    if (kept >= kPerSprite && oldest != entries_.end()) drop(oldest);
+}
+
+}  // namespace rl

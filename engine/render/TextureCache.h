@@ -1,0 +1,89 @@
+#pragma once
+// Sprite textures of one SDL renderer: each sprite's recipe is rasterised once per pixel
+// scale it is drawn at and kept. A draw close to a kept scale (within kScaleTolerance)
+// reuses it; a scale that changes a lot (a resized window, a zoom) rasterises anew.
+// Least recently used textures go when a sprite has too many or the cache is over its
+// memory budget, but never one used in the current frame.
+//
+// A picture wider or taller than kBlock is kept in blocks of kBlock pixels, each marked
+// empty, opaque or mixed: empty blocks are never drawn and opaque ones are copied
+// without blending, which is what makes big backdrops cheap on the software renderer.
+// Pictures asked for whole (tiles, bands) are one texture.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/SpriteRaster.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace rl {
+
+class Sprite;
+
+struct TextureBlock {
+    SDL_Texture* texture = nullptr;
+    int x = 0, y = 0, width = 0, height = 0;  // its place in the whole picture, pixels
+    bool opaque = false;                      // every pixel fully covered
+};
+
+struct CachedTexture {
+    const Sprite* sprite = nullptr;  // nullptr for a soft dot
+    Vec2 pixelsPerUnit;              // as asked for when rasterised
+    bool greyed = false;
+    bool whole = false;  // one texture, no blocks
+    int padding = 0;
+    int width = 0, height = 0;                // picture pixels
+    int contentWidth = 0, contentHeight = 0;  // the sprite's bounds inside it
+    std::vector<TextureBlock> blocks;         // one block when whole; empty blocks left out
+    std::uint64_t lastUsed = 0;               // frame
+    std::size_t bytes = 0;
+};
+
+class TextureCache {
+  public:
+    static constexpr float kScaleTolerance = 1.1f;     // reuse within 10% of the wanted scale
+    static constexpr int kPerSprite = 4;               // scales kept per sprite
+    static constexpr std::size_t kBudget = 48u << 20;  // bytes of texture
+    static constexpr int kBlock = 128;                 // pixels a side
+
+    explicit TextureCache(SDL_Renderer* renderer);
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // Starts a frame: textures drawn from now on count as used in it.
+    void beginFrame();
+    // The sprite at about `pixelsPerUnit` (absolute values are used) with a soft
+    // transparent border (`padding` pixels, 0 for seamless tiles), in blocks unless
+    // `whole`; nullptr when it cannot be made (logged once). The pointer holds until
+    // the next call.
+    const CachedTexture* sprite(const Sprite& sprite, Vec2 pixelsPerUnit, int padding,
+                                bool greyed = false, bool whole = false);
+    // A soft white dot `diameter` pixels wide, whole.
+    const CachedTexture* dot(int diameter);
+
+    std::size_t count() const { return entries_.size(); }
+    std::size_t bytes() const { return bytes_; }
+    int rasterizations() const { return rasterizations_; }
+
+  private:
+    const CachedTexture* upload(CachedTexture entry, const SpriteRaster& raster);
+    SDL_Texture* makeTexture(const SpriteRaster& raster, int x, int y, int w, int h);
+    void drop(std::vector<CachedTexture>::iterator entry);
+    void trim(const Sprite* sprite);
+
+    SDL_Renderer* renderer_;
+    bool smooth_ = true;  // linear filtering (not on the software renderer)
+    int largestSide_ = 4096;
+    std::uint64_t frame_ = 1;
+    std::vector<CachedTexture> entries_;
+    std::size_t bytes_ = 0;
+    int rasterizations_ = 0;
+    bool warned_ = false;
+    SpriteRaster scratch_;
+};
+
+}  // namespace rl

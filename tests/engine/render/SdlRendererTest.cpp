@@ -1,0 +1,341 @@
+#include "engine/render/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/render/Camera.h"
+#include "engine/render/OffscreenRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRaster.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/SpriteShape.h"
+#include "engine/render/TextCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UIRect.h"
+#include "engine/ui/UISystem.h"
+#include "tests/engine/render/RenderFixture.h"
+
+namespace rl::test {
+namespace {
+
+// A 108 x 192 picture of a size-5 view: 19.2 pixels per unit, world (0, 0) at (54, 96).
+constexpr int kW = 108, kH = 192;
+constexpr float kPpu = 19.2f;
+const Color kSky{0.2f, 0.4f, 0.6f, 1};
+
+bool near(Color a, Color b, float tolerance = 0.06f) {
+    return std::fabs(a.r - b.r) <= tolerance && std::fabs(a.g - b.g) <= tolerance &&
+           std::fabs(a.b - b.b) <= tolerance;
+}
+
+::testing::AssertionResult looks(Color got, Color want) {
+    if (near(got, want)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "pixel (" << got.r << ", " << got.g << ", " << got.b << "), wanted (" << want.r
+           << ", " << want.g << ", " << want.b << ")";
+}
+
+class SdlRendererTest : public RenderFixture {
+  protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        GameObject* cam = object("Main Camera", {0, 0, -10});
+        cam->setTag("MainCamera");
+        cam->addComponent<Camera>()->setBackgroundColor(kSky);
+    }
+    static Sprite make(const std::string& name, SpriteDef def) { return Sprite(name, def); }
+    SpriteRenderer* place(const Sprite& sprite, Vec3 at, int order = 0) {
+        auto* r = object(sprite.name(), at)->addComponent<SpriteRenderer>();
+        r->setSprite(&sprite);
+        r->setSortingOrder(order);
+        return r;
+    }
+    void draw(OffscreenRenderer& out) { render.renderTo(out, out.width(), out.height()); }
+};
+
+TEST_F(SdlRendererTest, SpriteShowsItsGradientInsideItsOutline) {
+    SpriteDef def;
+    def.size = {4, 4};  // 76.8 pixels: x 15.6..92.4, y 57.6..134.4
+    def.gradient = SpriteGradient{{1, 0, 0, 1}, {0, 0, 1, 1}, true};
+    def.outline = Color{0, 1, 0, 1};
+    def.outlineWidth = 0.5f;  // 9.6 pixels
+    Sprite sprite = make("Tile", def);
+    place(sprite, {0, 0, 0});
+    OffscreenRenderer out(kW, kH);
+    draw(out);
+    Color top = out.pixel(54, 72), bottom = out.pixel(54, 120);
+    EXPECT_GT(top.b, 0.6f) << "blue towards the top";
+    EXPECT_LT(top.r, 0.4f);
+    EXPECT_GT(bottom.r, 0.6f) << "red towards the bottom";
+    EXPECT_LT(bottom.b, 0.4f);
+    EXPECT_TRUE(looks(out.pixel(54, 62), {0, 1, 0, 1})) << "the outline along the top";
+    EXPECT_TRUE(looks(out.pixel(20, 96), {0, 1, 0, 1})) << "the outline along the left";
+    EXPECT_TRUE(looks(out.pixel(54, 50), kSky)) << "above the sprite";
+    EXPECT_TRUE(looks(out.pixel(10, 96), kSky)) << "left of the sprite";
+}
+
+TEST_F(SdlRendererTest, TurnedConcaveSpriteKeepsItsNotchOpen) {
+    SpriteDef def;
+    def.shape = SpriteShapeKind::Polygon;
+    // An L: the top-right quarter of a 4 x 4 square is missing.
+    def.points = {{-2, -2}, {2, -2}, {2, 0}, {0, 0}, {0, 2}, {-2, 2}};
+    def.size = {4, 4};
+    def.pivot = {0.5f, 0.5f};
+    def.fill = {1, 1, 0, 1};
+    Sprite sprite = make("L", def);
+    SpriteRenderer* r = place(sprite, {0, 0, 0});
+    OffscreenRenderer out(kW, kH);
+    draw(out);
+    const int d = static_cast<int>(kPpu);  // one unit
+    EXPECT_TRUE(looks(out.pixel(54 - d, 96 + d), {1, 1, 0, 1})) << "bottom-left: filled";
+    EXPECT_TRUE(looks(out.pixel(54 + d, 96 - d), kSky)) << "top-right: the notch";
+    r->transform().setLocalRotation(90);  // the notch turns to the top-left
+    draw(out);
+    EXPECT_TRUE(looks(out.pixel(54 - d, 96 - d), kSky));
+    EXPECT_TRUE(looks(out.pixel(54 + d, 96 - d), {1, 1, 0, 1}));
+}
+
+struct FloorCase {
+    const char* name;
+    std::vector<Vec2> points;
+    int column;   // picture x to look down
+    float lineY;  // world height of the line there
+};
+
+class FloorTest : public SdlRendererTest, public ::testing::WithParamInterface<FloorCase> {};
+
+TEST_P(FloorTest, FillLiesBelowTheEdgeLine) {
+    const FloorCase& c = GetParam();
+    SpriteDef fillDef;
+    fillDef.size = {4, 4};
+    fillDef.fill = {0.5f, 0.3f, 0.1f, 1};
+    SpriteDef edgeDef;
+    edgeDef.size = {4, 0.5f};
+    edgeDef.fill = {0, 0.8f, 0, 1};
+    Sprite fill = make("Fill", fillDef), edge = make("Edge", edgeDef);
+    auto* floor = object("Floor")->addComponent<SpriteShape>();
+    floor->setPoints(c.points);
+    floor->setSmooth(false);
+    floor->setFill(&fill);
+    floor->setEdge(&edge);
+    floor->setEdgeHeight(0.5f);  // 9.6 pixels
+    OffscreenRenderer out(kW, kH);
+    draw(out);
+    int line = static_cast<int>(std::lround(96 - c.lineY * kPpu));
+    EXPECT_TRUE(looks(out.pixel(c.column, line), edgeDef.fill)) << "on the line";
+    EXPECT_TRUE(looks(out.pixel(c.column, line + 20), fillDef.fill)) << "below the line";
+    EXPECT_TRUE(looks(out.pixel(c.column, kH - 1), fillDef.fill)) << "at the bottom";
+    EXPECT_TRUE(looks(out.pixel(c.column, line - 15), kSky)) << "above the line";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, FloorTest,
+    ::testing::Values(FloorCase{"Flat", {{-20, 0}, {20, 0}}, 54, 0},
+                      FloorCase{"HillTop", {{-20, -2}, {0, 2}, {20, -2}}, 54, 2},
+                      // x = -1.25 on the rising side: 2 - 1.25 * 0.2
+                      FloorCase{"Slope", {{-20, -2}, {0, 2}, {20, -2}}, 30, 1.75f}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+class UIDrawTest : public SdlRendererTest {
+  protected:
+    void SetUp() override {
+        SdlRendererTest::SetUp();
+        ui.setScreenSize(kW, kH);
+        canvas = object("Canvas");
+        canvas->addComponent<Canvas>();  // 1080 x 1920 reference: 0.1 pixel per pixel
+        canvas->addComponent<UIRect>();
+    }
+    GameObject* uiObject(const char* name, Vec2 size, GameObject* parent) {
+        GameObject* o = object(name, {}, &parent->transform());
+        o->addComponent<UIRect>()->setSizeDelta(size);
+        return o;
+    }
+
+    UISystem ui{engine};
+    GameObject* canvas = nullptr;
+};
+
+TEST_F(UIDrawTest, ImageCoversTheWorldAndAPressedButtonIsDarkerAndSmaller) {
+    SpriteDef white;
+    white.size = {20, 20};
+    Sprite ground = make("Ground", white);
+    place(ground, {0, 0, 0}, 100);                           // in front of everything in the world
+    GameObject* b = uiObject("Button", {400, 400}, canvas);  // 40 x 40 pixels at the centre
+    b->addComponent<Image>()->color = {0.2f, 0.8f, 0.2f, 1};
+    b->addComponent<Button>();
+    engine.frame(1.0f / 60);
+
+    OffscreenRenderer out(kW, kH);
+    draw(out);
+    Color normal = out.pixel(54, 96);
+    EXPECT_TRUE(looks(normal, {0.2f, 0.8f, 0.2f, 1})) << "the UI is drawn over the world";
+    EXPECT_TRUE(looks(out.pixel(34, 96), {0.2f, 0.8f, 0.2f, 1})) << "its left column";
+    EXPECT_TRUE(looks(out.pixel(54 - 25, 96), {1, 1, 1, 1})) << "the world beside it";
+
+    ui.pointerDown({54, 96});
+    engine.frame(1.0f / 60);
+    ASSERT_TRUE(b->getComponent<Button>()->pressed());
+    draw(out);
+    Color held = out.pixel(54, 96);
+    EXPECT_LT(held.g, normal.g - 0.1f) << "pressed: darker";
+    EXPECT_TRUE(looks(out.pixel(34, 96), {1, 1, 1, 1})) << "pressed: a little smaller";
+
+    ui.pointerUp({54, 96});
+    b->getComponent<Button>()->interactable = false;
+    engine.frame(1.0f / 60);
+    draw(out);
+    Color disabled = out.pixel(54, 96);
+    EXPECT_NEAR(disabled.r, disabled.g, 0.05f) << "disabled: greyed";
+}
+
+TEST_F(UIDrawTest, LaterSiblingsAndChildrenDrawOverEarlierOnes) {
+    GameObject* under = uiObject("Under", {600, 600}, canvas);
+    under->addComponent<Image>()->color = {1, 0, 0, 1};
+    GameObject* child = uiObject("Child", {200, 200}, under);
+    child->addComponent<Image>()->color = {0, 0, 1, 1};
+    GameObject* over = uiObject("Over", {100, 100}, canvas);
+    over->addComponent<Image>()->color = {0, 1, 0, 1};
+    engine.frame(1.0f / 60);
+    OffscreenRenderer out(kW, kH);
+    draw(out);
+    EXPECT_TRUE(looks(out.pixel(54 - 25, 96), {1, 0, 0, 1}));
+    EXPECT_TRUE(looks(out.pixel(54 - 8, 96), {0, 0, 1, 1})) << "the child over its parent";
+    EXPECT_TRUE(looks(out.pixel(54, 96), {0, 1, 0, 1})) << "the later sibling over both";
+    canvas->setActive(false);
+    draw(out);
+    EXPECT_TRUE(looks(out.pixel(54, 96), kSky)) << "an inactive canvas draws nothing";
+}
+
+TEST_F(UIDrawTest, TextDrawsPixelsOfItsColourInsideItsRect) {
+    ui.setScreenSize(540, 960);                                 // 0.5 pixel per reference pixel
+    GameObject* label = uiObject("Label", {800, 200}, canvas);  // 400 x 100 at the centre
+    auto* text = label->addComponent<Text>();
+    text->text = "HELLO";
+    text->fontSize = 120;
+    text->color = {1, 1, 0, 1};
+    text->alignment = TextAnchor::MiddleCenter;
+    engine.frame(1.0f / 60);
+    OffscreenRenderer out(540, 960);
+    draw(out);
+    if (!out.renderer().texts().hasFont()) GTEST_SKIP() << "no DejaVu font on this machine";
+    int inside = 0, outside = 0;
+    for (int y = 380; y < 580; ++y)
+        for (int x = 40; x < 500; ++x) {
+            if (!near(out.pixel(x, y), {1, 1, 0, 1}, 0.15f)) continue;
+            bool inRect = x >= 70 && x < 470 && y >= 430 && y < 530;
+            ++(inRect ? inside : outside);
+        }
+    EXPECT_GT(inside, 500) << "letters in the text's colour";
+    EXPECT_EQ(outside, 0) << "nothing of it outside its rect";
+}
+
+TEST_F(UIDrawTest, RedrawingTheSameFrameMakesNoNewTextures) {
+    SpriteDef round;
+    round.shape = SpriteShapeKind::Circle;
+    round.outline = Color{0, 0, 0, 1};
+    Sprite ball = make("Ball", round);
+    place(ball, {1, 1, 0});
+    auto* smoke = object("Smoke")->addComponent<ParticleSystem>();
+    smoke->setRateOverTime(50);
+    GameObject* label = uiObject("Label", {800, 200}, canvas);
+    label->addComponent<Text>()->text = "120M";
+    run(0.5f);
+    OffscreenRenderer out(kW, kH);
+    draw(out);
+    const TextureCache& textures = out.renderer().textures();
+    const TextCache& texts = out.renderer().texts();
+    std::size_t kept = textures.count();
+    int rasterised = textures.rasterizations(), written = texts.renders();
+    for (int i = 0; i < 5; ++i) {
+        run(0.1f);
+        draw(out);
+    }
+    EXPECT_EQ(textures.count(), kept);
+    EXPECT_EQ(textures.rasterizations(), rasterised);
+    EXPECT_EQ(texts.renders(), written);
+
+    // A label that changes every frame keeps a bounded list of pictures.
+    for (int i = 0; i < 3 * TextCache::kCapacity; ++i) {
+        label->getComponent<Text>()->text = std::to_string(i) + "M";
+        draw(out);
+    }
+    EXPECT_LE(texts.count(), static_cast<std::size_t>(TextCache::kCapacity));
+}
+
+struct RasterCase {
+    const char* name;
+    SpriteShapeKind shape;
+    bool cornerFilled;  // the corner of the bounding box
+};
+
+class RasterTest : public ::testing::TestWithParam<RasterCase> {};
+
+TEST_P(RasterTest, ShapeFillsItsInsideWithSoftEdges) {
+    SpriteDef def;
+    def.shape = GetParam().shape;
+    def.size = {1, 1};
+    def.cornerRadius = 0.3f;
+    if (def.shape == SpriteShapeKind::Polygon)
+        def.points = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {0, 0}, {-0.5f, 0.5f}};
+    Sprite sprite("S", def);
+    RasterRequest request;
+    request.pixelsPerUnit = {40, 40};
+    request.strokeScale = 40;
+    request.padding = 2;
+    SpriteRaster raster;
+    rasterizeSprite(sprite, request, raster);
+    ASSERT_EQ(raster.width, 44);
+    ASSERT_EQ(raster.height, 44);
+    auto alpha = [&](int x, int y) {
+        return raster.pixels[static_cast<std::size_t>(y) * 44 + x] >> 24;
+    };
+    EXPECT_EQ(alpha(22, 30), 255u) << "the middle of the lower half";
+    EXPECT_EQ(alpha(0, 0), 0u) << "the padding";
+    EXPECT_EQ(alpha(2, 41) == 255u, GetParam().cornerFilled) << "the bottom-left corner";
+    if (def.shape == SpriteShapeKind::Polygon) {
+        EXPECT_EQ(alpha(22, 6), 0u) << "the notch";
+    }
+    // Some pixel on the left edge is only partly covered: the edge is soft.
+    bool soft = false;
+    for (int y = 0; y < 44; ++y) soft |= alpha(2, y) > 0 && alpha(2, y) < 255;
+    for (int x = 0; x < 44; ++x) soft |= alpha(x, 2) > 0 && alpha(x, 2) < 255;
+    EXPECT_TRUE(soft || def.shape == SpriteShapeKind::Box);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, RasterTest,
+                         ::testing::Values(RasterCase{"Box", SpriteShapeKind::Box, true},
+                                           RasterCase{"Rounded", SpriteShapeKind::RoundedBox,
+                                                      false},
+                                           RasterCase{"Circle", SpriteShapeKind::Circle, false},
+                                           RasterCase{"Concave", SpriteShapeKind::Polygon, true}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+class ScreenshotSizeTest : public SdlRendererTest,
+                           public ::testing::WithParamInterface<SDL_Point> {};
+
+TEST_P(ScreenshotSizeTest, PictureHasTheScreenSize) {
+    auto path =
+        std::filesystem::temp_directory_path() /
+        ("rl_shot_" + std::to_string(::getpid()) + "_" + std::to_string(GetParam().x) + ".png");
+    ASSERT_TRUE(saveScreenshot(engine, path.string(), GetParam().x, GetParam().y));
+    SDL_Surface* s = IMG_Load(path.string().c_str());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->w, GetParam().x);
+    EXPECT_EQ(s->h, GetParam().y);
+    SDL_FreeSurface(s);
+    std::filesystem::remove(path);
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, ScreenshotSizeTest,
+                         ::testing::Values(SDL_Point{540, 960}, SDL_Point{1080, 1920}));
+
+}  // namespace
+}  // namespace rl::test
