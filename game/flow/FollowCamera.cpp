@@ -13,6 +13,7 @@
 #include "game/coins/CoinAnim.h"
 #include "game/flow/GameServices.h"
 #include "game/flow/Keys.h"
+#include "game/flow/Objects.h"
 #include "game/services/FireBaseCheck.h"
 #include "game/services/GoogleAds.h"
 #include "game/vehicle/MainController.h"
@@ -26,10 +27,6 @@ void show(const rl::Ref<rl::GameObject>& object, bool visible) {
 
 void clickSound() {
     if (SoundController::Instance) SoundController::Instance->OnButtonTap();
-}
-
-rl::Rigidbody2D* bodyOf(rl::GameObject* object) {
-    return object ? object->getComponent<rl::Rigidbody2D>() : nullptr;
 }
 
 // A car template is usable when it carries a MainController with a TargetedCar.

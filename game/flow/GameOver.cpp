@@ -14,6 +14,7 @@
 #include "game/flow/FollowCamera.h"
 #include "game/flow/GameServices.h"
 #include "game/flow/Keys.h"
+#include "game/flow/Objects.h"
 #include "game/services/GoogleAds.h"
 
 namespace game {
@@ -21,15 +22,6 @@ namespace {
 
 constexpr float kSlowScale = 0.3f;
 constexpr float kNormalStep = 0.02f;
-
-rl::GameObject* childObject(rl::GameObject& parent, int index) {
-    rl::Transform* child = parent.transform().child(index);
-    return child ? &child->gameObject() : nullptr;
-}
-
-rl::Rigidbody2D* bodyOf(rl::GameObject* object) {
-    return object ? object->getComponent<rl::Rigidbody2D>() : nullptr;
-}
 
 }  // namespace
 

@@ -14,7 +14,7 @@ namespace {
 using rl::test::LoopbackServer;
 using Connection = LoopbackServer::Connection;
 
-const std::vector<std::string> kUpToTheDocument = {
+const std::vector<std::string> kServerUpToTheDocument = {
     "--------------------------- Interner Available",
     "------------------------------------Connecting Firebase...",
     "------------------------------------- Firebase init done",
@@ -65,8 +65,8 @@ TEST_P(SwitchServer, AHostileServerLeavesTheSwitchesOffAndTheGameResponsive) {
         EXPECT_TRUE(network().initialized());
         return;
     }
-    ASSERT_EQ(lines.size(), kUpToTheDocument.size() + 1) << log.text();
-    EXPECT_TRUE(std::equal(kUpToTheDocument.begin(), kUpToTheDocument.end(), lines.begin()));
+    ASSERT_EQ(lines.size(), kServerUpToTheDocument.size() + 1) << log.text();
+    EXPECT_TRUE(std::equal(kServerUpToTheDocument.begin(), kServerUpToTheDocument.end(), lines.begin()));
     EXPECT_EQ(lines.back().rfind(std::string("ERROR: Failed to get document: ") + c.failure, 0), 0u)
         << lines.back();
     EXPECT_FALSE(FireBaseCheck::IsAdsOn || FireBaseCheck::IsGoogleAds || FireBaseCheck::IsHollow);
