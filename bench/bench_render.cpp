@@ -24,6 +24,8 @@
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UISystem.h"
@@ -107,10 +109,16 @@ void busyFrame(benchmark::State& state) {
     OffscreenRenderer out(width, height);
     if (!out.ok()) return state.SkipWithError("no offscreen renderer");
     run.render->renderTo(out, width, height);  // the first frame rasterises
+    const TextureCache& textures = out.renderer().textures();
+    const int rasterised = textures.rasterizations();
     for (auto _ : state) {
         run.render->renderTo(out, width, height);
         benchmark::DoNotOptimize(out.pixel(width / 2, height / 2));
     }
+    // What the frames keep: texture memory, and sprites rasterised again after the first
+    // frame (0 when the cache holds the whole frame).
+    state.counters["texture_MB"] = static_cast<double>(textures.bytes()) / (1 << 20);
+    state.counters["rerasterised"] = textures.rasterizations() - rasterised;
 }
 BENCHMARK(busyFrame)
     ->Args({540, 960})

@@ -141,7 +141,14 @@ bool overlaps(const Bounds& a, const Bounds& b) {
 // Sprites and world text far outside the view are left out; sprite shapes and particles
 // are cut by the renderer, which knows their points.
 bool mayShow(const DrawItem& item, const Bounds& view) {
-    if (item.sprite) return overlaps(item.sprite->bounds(), view);
+    if (item.sprite) {
+        // A circle around the sprite: cheaper than its turned box, and never smaller.
+        const SpriteRenderer& r = *item.sprite;
+        Bounds local = r.sprite()->bounds();
+        Vec3 scale = r.transform().lossyScale();
+        float radius = local.extents.length() * std::max(std::fabs(scale.x), std::fabs(scale.y));
+        return overlaps({r.toWorld(local.center), {radius, radius}}, view);
+    }
     if (item.text) return overlaps(item.text->bounds(), view);
     return true;
 }

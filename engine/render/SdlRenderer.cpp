@@ -78,6 +78,7 @@ struct SdlRenderer::Impl {
     std::vector<float> along;  // their place along x, world-anchored pixels
     std::vector<Vec2> miters;  // half the band across the line at each point
     std::vector<float> crossings;
+    bool cleared = true;  // the background of this frame is down
     bool warnedTurnedFill = false;
 
     explicit Impl(SDL_Renderer* r) : target(r), textures(r), texts(r) {}
@@ -175,7 +176,7 @@ struct SdlRenderer::Impl {
     }
 
     void fillRect(float x0, float y0, float x1, float y1, Color c) {
-        if (c.a <= 0) return;
+        if (c.a <= 0 || x1 <= x0 || y1 <= y0) return;
         SDL_Color s = toSdl(c);
         SDL_SetRenderDrawBlendMode(target, s.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(target, s.r, s.g, s.b, s.a);
@@ -222,6 +223,37 @@ struct SdlRenderer::Impl {
             else
                 fillRect(c0, y0, c1, y1, c);
         }
+    }
+
+    // The camera's background. When the first item is an opaque upright plain box (a
+    // sky), only what it leaves uncovered is cleared: a whole-picture fill less.
+    void clear(const DrawItem* first) {
+        if (cleared) return;
+        cleared = true;
+        Color bg = view.background;
+        bg.a = 1;
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the box, when it hides the background
+        if (first && first->sprite && first->sprite->sprite()) {
+            const SpriteRenderer& r = *first->sprite;
+            const Sprite& s = *r.sprite();
+            const SpriteDef& d = s.def();
+            bool opaque =
+                r.color().a >= 1 &&
+                (d.gradient ? d.gradient->from.a >= 1 && d.gradient->to.a >= 1 : d.fill.a >= 1);
+            if (plainBox(s) && opaque && upright(r.transform().rotation())) {
+                Bounds b = s.bounds();
+                Vec2 a = toPixel(r.toWorld(b.min())), c = toPixel(r.toWorld(b.max()));
+                x0 = std::clamp(std::round(std::min(a.x, c.x)), 0.0f, width);
+                x1 = std::clamp(std::round(std::max(a.x, c.x)), 0.0f, width);
+                y0 = std::clamp(std::round(std::min(a.y, c.y)), 0.0f, height);
+                y1 = std::clamp(std::round(std::max(a.y, c.y)), 0.0f, height);
+            }
+        }
+        if (x1 <= x0 || y1 <= y0) return fillRect(0, 0, width, height, bg);
+        fillRect(0, 0, width, y0, bg);
+        fillRect(0, y1, width, height, bg);
+        fillRect(0, y0, x0, y1, bg);
+        fillRect(x1, y0, width, y1, bg);
     }
 
     // ---- world items --------------------------------------------------------------------
@@ -441,7 +473,10 @@ struct SdlRenderer::Impl {
                     return uMin + std::clamp(place, 0.0f, 1.0f) * (uMax - uMin);
                 };
                 Vec2 p0 = pos(tFrom), p1 = pos(tTo), o0 = off(tFrom), o1 = off(tTo);
-                const Vec2 p[4] = {p0 + o0, p1 + o1, p1 - o1, p0 - o0};
+                // On whole pixels, so neighbouring pieces meet without a gap (a level
+                // piece is copied as a rect, which rounds on its own).
+                auto whole = [](Vec2 v) { return Vec2{std::round(v.x), std::round(v.y)}; };
+                const Vec2 p[4] = {whole(p0 + o0), whole(p1 + o1), whole(p1 - o1), whole(p0 - o0)};
                 const Vec2 uv[4] = {{u(tFrom), 0}, {u(tTo), 0}, {u(tTo), 1}, {u(tFrom), 1}};
                 pushQuad(p, uv, c, std::max(tex.width, tex.height));
                 tFrom = tTo;
@@ -589,14 +624,12 @@ void SdlRenderer::beginFrame(const View& view) {
     m.top = view.center.y + view.halfExtents.y;
     m.ppuX = m.width / (2 * view.halfExtents.x);
     m.ppuY = m.height / (2 * view.halfExtents.y);
-    SDL_Color bg = toSdl(view.background);
-    SDL_SetRenderDrawBlendMode(m.target, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(m.target, bg.r, bg.g, bg.b, 255);
-    SDL_RenderClear(m.target);
+    m.cleared = false;  // the background goes down with the first items
 }
 
 void SdlRenderer::draw(std::span<const DrawItem> items) {
     Impl& m = *impl_;
+    m.clear(items.empty() ? nullptr : &items.front());
     for (const DrawItem& item : items) {
         if (item.sprite) m.drawSprite(*item.sprite);
         if (item.shape) m.drawShape(*item.shape);
@@ -607,6 +640,7 @@ void SdlRenderer::draw(std::span<const DrawItem> items) {
 
 void SdlRenderer::drawUI(std::span<const UIDrawItem> items) {
     Impl& m = *impl_;
+    m.clear(nullptr);
     for (const UIDrawItem& item : items) {
         // UI pixels are the canvas's screen; the picture may be another size.
         float sx = item.screenSize.x > 0 ? m.width / item.screenSize.x : 1;
@@ -624,6 +658,7 @@ void SdlRenderer::drawUI(std::span<const UIDrawItem> items) {
 }
 
 void SdlRenderer::present() {
+    impl_->clear(nullptr);
     SDL_RenderPresent(impl_->target);
 }
 
