@@ -27,7 +27,7 @@ struct TextPicture {
 class TextCache {
   public:
     static constexpr int kCapacity = 48;  // pictures kept
-    static constexpr int kFonts = 8;      // font sizes kept open
+    static constexpr int kFonts = 16;     // font sizes kept open
 
     explicit TextCache(SDL_Renderer* renderer);
     ~TextCache();

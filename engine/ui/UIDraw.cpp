@@ -33,10 +33,13 @@ void UIDrawList::collect(const Engine& engine) {
         for (const auto& object : engine.objects())
             if (Canvas* c = object->getComponent<Canvas>(); c && c->isRoot()) found_.push_back(c);
     }
-    // Sorting orders may change at any time; ties keep the scene's order.
+    // Sorting orders may change at any time; ties keep the scene's order. An insertion
+    // sort: a handful of canvases, and unlike stable_sort it needs no buffer.
     canvases_.assign(found_.begin(), found_.end());
-    std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (std::size_t i = 1; i < canvases_.size(); ++i)
+        for (std::size_t j = i;
+             j > 0 && canvases_[j - 1]->sortingOrder > canvases_[j]->sortingOrder; --j)
+            std::swap(canvases_[j - 1], canvases_[j]);
     for (Canvas* canvas : canvases_)
         if (alive(canvas)) {
             screen_ = canvas->screenSize();

@@ -21,6 +21,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UISystem.h"
+#include "tests/engine/render/AllocationCount.h"
 #include "tests/engine/render/RenderFixture.h"
 
 namespace rl::test {
@@ -261,6 +262,10 @@ TEST_F(UIDrawTest, RedrawingTheSameFrameMakesNoNewTextures) {
     EXPECT_EQ(textures.count(), kept);
     EXPECT_EQ(textures.rasterizations(), rasterised);
     EXPECT_EQ(texts.renders(), written);
+    // The same frame again allocates nothing of ours.
+    long before = allocations();
+    for (int i = 0; i < 3; ++i) draw(out);
+    EXPECT_EQ(allocations() - before, 0);
 
     // A label that changes every frame keeps a bounded list of pictures.
     for (int i = 0; i < 3 * TextCache::kCapacity; ++i) {
