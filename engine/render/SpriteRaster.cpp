@@ -20,7 +20,8 @@ Color grey(Color c) {
 }
 
 std::uint32_t channel(float v) {
-    return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    // Rounds half up; a plain conversion, as this runs for every channel of every pixel.
+    return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
 // Where the picture's pixels lie in the sprite's units, and its colours.
@@ -44,6 +45,13 @@ struct Canvas {
 
     // The pixel for a signed distance to the shape's edge (negative inside), pixels.
     std::uint32_t shade(float d, float x, float y) const {
+        // Well outside: clear (colour only matters next to the edge, for filtering).
+        if (d >= 1.5f) return 0;
+        if (d <= -(stroke + 0.5f)) {  // well inside: the fill alone
+            Color c = fillAt(x, y);
+            if (greyed) c = grey(c);
+            return channel(c.a) << 24 | channel(c.r) << 16 | channel(c.g) << 8 | channel(c.b);
+        }
         float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
         Color c = fillAt(x, y);
         if (outline) {
