@@ -2,7 +2,10 @@
 
 #include <memory>
 
+#include "engine/core/Registry.h"
+#include "engine/platform/desktop/DesktopAdNetwork.h"
 #include "engine/platform/desktop/DesktopCloud.h"
+#include "engine/platform/desktop/DesktopConsent.h"
 #include "engine/platform/desktop/DesktopReachability.h"
 #include "engine/platform/desktop/DesktopUrlOpener.h"
 #include "engine/platform/desktop/DesktopWebClient.h"
@@ -16,6 +19,17 @@ void installDesktopServices(Platform& platform, MainThreadQueue& queue, const Se
         std::make_unique<DesktopCloud>(queue, cloudDefFromSettings(settings, contentDir));
     platform.reachability = std::make_unique<DesktopReachability>();
     platform.urls = std::make_unique<DesktopUrlOpener>();
+}
+
+void installDesktopAdsAndConsent(Platform& platform, Engine& engine, const Settings& settings) {
+    registerDesktopOverlayTypes(registry());
+    platform.ads = std::make_unique<DesktopAdNetwork>(engine, adDefFromSettings(settings));
+    platform.consent = std::make_unique<DesktopConsent>(engine, consentDefFromSettings(settings));
+}
+
+void registerDesktopOverlayTypes(TypeRegistry& registry) {
+    registerAdOverlayType(registry);
+    registerConsentDialogType(registry);
 }
 
 }  // namespace rl
