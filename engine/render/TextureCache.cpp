@@ -133,7 +133,8 @@ const CachedTexture* TextureCache::upload(CachedTexture entry, const SpriteRaste
     entry.contentWidth = raster.contentWidth;
     entry.contentHeight = raster.contentHeight;
     entry.lastUsed = frame_;
-    const int side = entry.whole ? std::max(raster.width, raster.height) : kBlock;
+    // Blocks pay off on the software renderer; a GPU draws one filtered texture best.
+    const int side = entry.whole || smooth_ ? std::max(raster.width, raster.height) : kBlock;
     for (int y = 0; y < raster.height; y += side)
         for (int x = 0; x < raster.width; x += side) {
             int w = std::min(side, raster.width - x), h = std::min(side, raster.height - y);

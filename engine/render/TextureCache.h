@@ -5,10 +5,11 @@
 // Least recently used textures go when a sprite has too many or the cache is over its
 // memory budget, but never one used in the current frame.
 //
-// A picture wider or taller than kBlock is kept in blocks of kBlock pixels, each marked
-// empty, opaque or mixed: empty blocks are never drawn and opaque ones are copied
-// without blending, which is what makes big backdrops cheap on the software renderer.
-// Pictures asked for whole (tiles, bands) are one texture.
+// On the software renderer a picture wider or taller than kBlock is kept in blocks of
+// kBlock pixels, each marked empty, opaque or mixed: empty blocks are never drawn and
+// opaque ones are copied without blending, which is what makes big backdrops cheap
+// there. Pictures asked for whole (tiles, bands), and every picture on a GPU, are one
+// texture.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
