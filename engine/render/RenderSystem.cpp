@@ -133,23 +133,23 @@ View RenderSystem::view(int width, int height) const {
 
 namespace {
 
-bool overlaps(const Bounds& a, const Bounds& b) {
+bool boxesMeet(const Bounds& a, const Bounds& b) {
     return std::fabs(a.center.x - b.center.x) <= a.extents.x + b.extents.x &&
            std::fabs(a.center.y - b.center.y) <= a.extents.y + b.extents.y;
 }
 
 // Sprites and world text far outside the view are left out; sprite shapes and particles
 // are cut by the renderer, which knows their points.
-bool mayShow(const DrawItem& item, const Bounds& view) {
+bool mayShowIn(const DrawItem& item, const Bounds& view) {
     if (item.sprite) {
         // A circle around the sprite: cheaper than its turned box, and never smaller.
         const SpriteRenderer& r = *item.sprite;
         Bounds local = r.sprite()->bounds();
         Vec3 scale = r.transform().lossyScale();
         float radius = local.extents.length() * std::max(std::fabs(scale.x), std::fabs(scale.y));
-        return overlaps({r.toWorld(local.center), {radius, radius}}, view);
+        return boxesMeet({r.toWorld(local.center), {radius, radius}}, view);
     }
-    if (item.text) return overlaps(item.text->bounds(), view);
+    if (item.text) return boxesMeet(item.text->bounds(), view);
     return true;
 }
 
@@ -162,7 +162,7 @@ const std::vector<DrawItem>& RenderSystem::collect(const View* near) {
     if (near) {
         // A margin, so a sprite whose bounds are a little off still draws its soft edge.
         Bounds view{near->center, near->halfExtents * 1.1f};
-        std::erase_if(drawList_, [&](const DrawItem& item) { return !mayShow(item, view); });
+        std::erase_if(drawList_, [&](const DrawItem& item) { return !mayShowIn(item, view); });
     }
     for (std::size_t i = 0; i < drawList_.size(); ++i)
         drawList_[i].sequence = static_cast<std::uint32_t>(i);

@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/render/ColorMath.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/SpriteShape.h"
@@ -27,34 +28,20 @@ constexpr int kPadding = 2;  // soft-edge pixels around a sprite picture
 // side) passes this are cut into smaller ones.
 constexpr double kTriangleBudget = 5.0e7;
 
-Uint8 byte(float v) {
-    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+SDL_Color sdlColor(Color c) {
+    return {colors::byte(c.r), colors::byte(c.g), colors::byte(c.b), colors::byte(c.a)};
 }
-SDL_Color toSdl(Color c) {
-    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
-}
-Color times(Color a, Color b) {
-    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
-}
-Color lerp(Color a, Color b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
-            a.a + (b.a - a.a) * t};
-}
-Color grey(Color c) {
-    float l = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
-    return {l, l, l, c.a};
-}
-bool upright(float degrees) {
+bool isUpright(float degrees) {
     return std::fabs(std::remainder(degrees, 360.0f)) < 0.01f;
 }
 // A box without outline needs no picture: it is filled straight onto the target.
-bool plainBox(const Sprite& s) {
+bool isPlainBox(const Sprite& s) {
     return s.shape() == SpriteShapeKind::Box && !s.def().outline;
 }
-float cross(Vec2 a, Vec2 b) {
+float perpDot(Vec2 a, Vec2 b) {
     return a.x * b.y - a.y * b.x;
 }
-Vec2 normalized(Vec2 v) {
+Vec2 unitVector(Vec2 v) {
     float l = v.length();
     return l > 0 ? v * (1 / l) : Vec2{0, -1};
 }
@@ -89,7 +76,7 @@ struct SdlRenderer::Impl {
 
     void pushQuad(const Vec2 (&p)[4], const Vec2 (&uv)[4], SDL_Color c, int textureSide) {
         // A big turned quad is cut into a grid (see kTriangleBudget).
-        double area = std::fabs(cross(p[1] - p[0], p[3] - p[0])) / 2;
+        double area = std::fabs(perpDot(p[1] - p[0], p[3] - p[0])) / 2;
         int cuts = 1;
         if (area * textureSide > kTriangleBudget)
             cuts = std::min(
@@ -153,7 +140,7 @@ struct SdlRenderer::Impl {
     void drawTexture(const CachedTexture& tex, Vec2 (&p)[4], bool straight, Color tint) {
         Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         if (straight) snap(p, uv, tex.width, tex.height);
-        const SDL_Color c = toSdl(tint);
+        const SDL_Color c = sdlColor(tint);
         const float du = uv[1].x - uv[0].x, dv = uv[3].y - uv[0].y;
         // Where a point of the picture (fractions of its size) lands.
         auto at = [&](float s, float t) {
@@ -177,7 +164,7 @@ struct SdlRenderer::Impl {
 
     void fillRect(float x0, float y0, float x1, float y1, Color c) {
         if (c.a <= 0 || x1 <= x0 || y1 <= y0) return;
-        SDL_Color s = toSdl(c);
+        SDL_Color s = sdlColor(c);
         SDL_SetRenderDrawBlendMode(target, s.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(target, s.r, s.g, s.b, s.a);
         SDL_FRect rect{x0, y0, x1 - x0, y1 - y0};
@@ -196,7 +183,9 @@ struct SdlRenderer::Impl {
         x1 = std::min(x1, width);
         y1 = std::min(y1, height);
         if (x1 <= x0 || y1 <= y0) return;
-        auto shade = [&](Color c) { return greyed ? grey(times(c, tint)) : times(c, tint); };
+        auto shade = [&](Color c) {
+            return greyed ? colors::grey(colors::times(c, tint)) : colors::times(c, tint);
+        };
         if (!def.gradient) return fillRect(x0, y0, x1, y1, shade(def.fill));
         const SpriteGradient& g = *def.gradient;
         // Pixel positions of the gradient's start and end along its axis (unclipped).
@@ -217,7 +206,7 @@ struct SdlRenderer::Impl {
             float c0 = std::max(p0, lo), c1 = std::min(p1, hi);
             if (c1 <= c0) continue;
             float mid = ((p0 + p1) / 2 - start) / (end - start);
-            Color c = lerp(a, b, std::clamp(mid, 0.0f, 1.0f));
+            Color c = colors::lerp(a, b, std::clamp(mid, 0.0f, 1.0f));
             if (g.vertical)
                 fillRect(x0, c0, x1, c1, c);
             else
@@ -240,7 +229,7 @@ struct SdlRenderer::Impl {
             bool opaque =
                 r.color().a >= 1 &&
                 (d.gradient ? d.gradient->from.a >= 1 && d.gradient->to.a >= 1 : d.fill.a >= 1);
-            if (plainBox(s) && opaque && upright(r.transform().rotation())) {
+            if (isPlainBox(s) && opaque && isUpright(r.transform().rotation())) {
                 Bounds b = s.bounds();
                 Vec2 a = toPixel(r.toWorld(b.min())), c = toPixel(r.toWorld(b.max()));
                 x0 = std::clamp(std::round(std::min(a.x, c.x)), 0.0f, width);
@@ -267,10 +256,10 @@ struct SdlRenderer::Impl {
         // upright, which the software renderer copies instead of texturing triangles.
         const bool roundFlat =
             s.shape() == SpriteShapeKind::Circle && !s.def().gradient && s.size().x == s.size().y;
-        const bool straight = roundFlat || upright(t.rotation());
+        const bool straight = roundFlat || isUpright(t.rotation());
         Bounds b = s.bounds();
         Vec2 lo = b.min(), hi = b.max();
-        if (plainBox(s) && straight)
+        if (isPlainBox(s) && straight)
             return fillBox(toPixel(r.toWorld(lo)), toPixel(r.toWorld(hi)), s, tint, false);
         Vec3 scale = t.lossyScale();
         Vec2 ppu{ppuX * std::fabs(scale.x), ppuY * std::fabs(scale.y)};
@@ -287,7 +276,7 @@ struct SdlRenderer::Impl {
                                {hi.x + pad.x, lo.y - pad.y},
                                {lo.x - pad.x, lo.y - pad.y}};
         Vec2 p[4];
-        if (roundFlat && !upright(t.rotation())) {
+        if (roundFlat && !isUpright(t.rotation())) {
             // Upright about the sprite's centre.
             Vec2 c = toPixel(r.toWorld(b.center));
             Vec2 half{(b.extents.x + pad.x) * ppu.x, (b.extents.y + pad.y) * ppu.y};
@@ -360,7 +349,7 @@ struct SdlRenderer::Impl {
         const CachedTexture* cached = textures.sprite(fill, tilePpu, 0, false, true);
         if (!cached) return;
         const TextureBlock& tex = cached->blocks.front();
-        SDL_Color c = toSdl(tint);
+        SDL_Color c = sdlColor(tint);
         SDL_SetTextureColorMod(tex.texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(tex.texture, c.a);
         SDL_SetTextureBlendMode(
@@ -447,14 +436,14 @@ struct SdlRenderer::Impl {
         miters.clear();
         float side = run.back().x >= run.front().x ? 1.0f : -1.0f;  // keep the art upright
         for (std::size_t k = 0; k < m; ++k) {
-            Vec2 dIn = k > 0 ? normalized(run[k] - run[k - 1]) : normalized(run[1] - run[0]);
-            Vec2 dOut = k + 1 < m ? normalized(run[k + 1] - run[k]) : dIn;
+            Vec2 dIn = k > 0 ? unitVector(run[k] - run[k - 1]) : unitVector(run[1] - run[0]);
+            Vec2 dOut = k + 1 < m ? unitVector(run[k + 1] - run[k]) : dIn;
             Vec2 nIn{dIn.y, -dIn.x}, nOut{dOut.y, -dOut.x};
-            Vec2 mid = normalized(nIn + nOut);
+            Vec2 mid = unitVector(nIn + nOut);
             float cosHalf = std::max(0.5f, mid.x * nOut.x + mid.y * nOut.y);
             miters.push_back(mid * (side * half / cosHalf));
         }
-        SDL_Color c = toSdl(tint);
+        SDL_Color c = sdlColor(tint);
         for (std::size_t k = 0; k + 1 < m; ++k) {
             float sA = along[k], sB = along[k + 1];
             if (sA == sB) continue;
@@ -502,7 +491,7 @@ struct SdlRenderer::Impl {
             if (x0 > width || y0 > height || x0 + d < 0 || y0 + d < 0) continue;
             const Vec2 p[4] = {{x0, y0}, {x0 + d, y0}, {x0 + d, y0 + d}, {x0, y0 + d}};
             const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-            pushQuad(p, uv, toSdl(c), diameter);
+            pushQuad(p, uv, sdlColor(c), diameter);
         }
         flush(texture);
     }
@@ -515,7 +504,7 @@ struct SdlRenderer::Impl {
         float w = static_cast<float>(pic.width), h = static_cast<float>(pic.height);
         const Vec2 p[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
         const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-        pushQuad(p, uv, toSdl({1, 1, 1, alpha}), std::max(pic.width, pic.height));
+        pushQuad(p, uv, sdlColor({1, 1, 1, alpha}), std::max(pic.width, pic.height));
         flush(pic.texture);
     }
 
@@ -543,17 +532,17 @@ struct SdlRenderer::Impl {
             std::fabs(q[0].y - q[1].y) < 0.01f && std::fabs(q[0].x - q[3].x) < 0.01f;
         const Sprite* s = dynamic_cast<const Sprite*>(item.image->sprite);
         if (!s) {
-            if (item.greyed) c = grey(c);
+            if (item.greyed) c = colors::grey(c);
             if (straight)
                 return fillRect(std::round(q[0].x), std::round(q[0].y), std::round(q[2].x),
                                 std::round(q[2].y), c);
             Vec2 p[4] = {q[0], q[1], q[2], q[3]};
             const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-            pushQuad(p, uv, toSdl(c), 1);
+            pushQuad(p, uv, sdlColor(c), 1);
             SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
             return flush(nullptr);
         }
-        if (plainBox(*s) && straight) return fillBox(q[3], q[1], *s, c, item.greyed);
+        if (isPlainBox(*s) && straight) return fillBox(q[3], q[1], *s, c, item.greyed);
         Vec2 across = q[1] - q[0], down = q[3] - q[0];
         float w = across.length(), h = down.length();
         Vec2 size = s->bounds().size();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/ColorMath.h"
+
 namespace rl {
 
 namespace {
@@ -69,11 +71,6 @@ std::vector<std::array<int, 3>> triangulate(const std::vector<Vec2>& p, bool con
     return result;
 }
 
-Color lerp(Color a, Color b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
-            a.a + (b.a - a.a) * t};
-}
-
 }  // namespace
 
 Sprite::Sprite(std::string name, SpriteDef def) : Asset(std::move(name)), def_(std::move(def)) {
@@ -133,7 +130,7 @@ Color Sprite::colorAt(Vec2 local) const {
     float span = def_.gradient->vertical ? b.size().y : b.size().x;
     float at = def_.gradient->vertical ? local.y - b.min().y : local.x - b.min().x;
     float t = span > 0 ? std::clamp(at / span, 0.0f, 1.0f) : 0.0f;
-    return lerp(def_.gradient->from, def_.gradient->to, t);
+    return colors::lerp(def_.gradient->from, def_.gradient->to, t);
 }
 
 // ---- reading descriptions ----------------------------------------------------------------

@@ -3,29 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/ColorMath.h"
+
 namespace rl {
 
 namespace {
 
-constexpr float kFar = 1e9f;  // "no edge near": the distance of a pixel far from every edge
-
-Color lerp(Color a, Color b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
-            a.a + (b.a - a.a) * t};
-}
-
-Color grey(Color c) {
-    float l = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
-    return {l, l, l, c.a};
-}
+constexpr float kNoEdge = 1e9f;  // "no edge near": the distance of a pixel far from every edge
 
 std::uint32_t channel(float v) {
-    // Rounds half up; a plain conversion, as this runs for every channel of every pixel.
-    return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+    return colors::byte(v);
 }
 
 // Where the picture's pixels lie in the sprite's units, and its colours.
-struct Canvas {
+struct Paint {
     int pad = 0;
     float sx = 1, sy = 1;  // pixels per unit
     Vec2 lo, hi;           // the sprite's bounds, its own units
@@ -40,7 +31,7 @@ struct Canvas {
         if (!gradient) return fill;
         float t = gradient->vertical ? 1.0f - (y - static_cast<float>(pad)) / ((hi.y - lo.y) * sy)
                                      : (x - static_cast<float>(pad)) / ((hi.x - lo.x) * sx);
-        return lerp(gradient->from, gradient->to, std::clamp(t, 0.0f, 1.0f));
+        return colors::lerp(gradient->from, gradient->to, std::clamp(t, 0.0f, 1.0f));
     }
 
     // The pixel for a signed distance to the shape's edge (negative inside), pixels.
@@ -49,22 +40,22 @@ struct Canvas {
         if (d >= 1.5f) return 0;
         if (d <= -(stroke + 0.5f)) {  // well inside: the fill alone
             Color c = fillAt(x, y);
-            if (greyed) c = grey(c);
+            if (greyed) c = colors::grey(c);
             return channel(c.a) << 24 | channel(c.r) << 16 | channel(c.g) << 8 | channel(c.b);
         }
         float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
         Color c = fillAt(x, y);
         if (outline) {
             float inner = std::clamp(0.5f - (d + stroke), 0.0f, 1.0f);
-            c = lerp(*outline, c, inner);
+            c = colors::lerp(*outline, c, inner);
         }
-        if (greyed) c = grey(c);
+        if (greyed) c = colors::grey(c);
         return channel(c.a * cover) << 24 | channel(c.r) << 16 | channel(c.g) << 8 | channel(c.b);
     }
 };
 
 // Box and rounded box: the exact distance to a rectangle with round corners.
-void drawRoundedBox(const Canvas& k, float radius, SpriteRaster& out) {
+void drawRoundedBox(const Paint& k, float radius, SpriteRaster& out) {
     float cx = static_cast<float>(out.width) / 2, cy = static_cast<float>(out.height) / 2;
     float bx = static_cast<float>(out.contentWidth) / 2,
           by = static_cast<float>(out.contentHeight) / 2;
@@ -83,7 +74,7 @@ void drawRoundedBox(const Canvas& k, float radius, SpriteRaster& out) {
 }
 
 // Circle, or an ellipse when the box is not square (distance to first order).
-void drawEllipse(const Canvas& k, SpriteRaster& out) {
+void drawEllipse(const Paint& k, SpriteRaster& out) {
     float cx = static_cast<float>(out.width) / 2, cy = static_cast<float>(out.height) / 2;
     float rx = static_cast<float>(out.contentWidth) / 2,
           ry = static_cast<float>(out.contentHeight) / 2;
@@ -107,12 +98,12 @@ void drawEllipse(const Canvas& k, SpriteRaster& out) {
     }
 }
 
-struct Edge {
+struct RasterEdge {
     float ax, ay, bx, by;
     float minX, maxX, minY, maxY;  // bounds grown by the band that needs a distance
 };
 
-float segmentDistance(const Edge& e, float x, float y) {
+float segmentDistance(const RasterEdge& e, float x, float y) {
     float ex = e.bx - e.ax, ey = e.by - e.ay;
     float len2 = ex * ex + ey * ey;
     float t = len2 > 0 ? std::clamp(((x - e.ax) * ex + (y - e.ay) * ey) / len2, 0.0f, 1.0f) : 0;
@@ -122,9 +113,9 @@ float segmentDistance(const Edge& e, float x, float y) {
 
 // Any simple polygon, concave ones too: inside by the crossings of each row, the
 // distance only near the edges (the only place it changes the pixel).
-void drawPolygon(const Canvas& k, const std::vector<Vec2>& outline, SpriteRaster& out) {
+void drawPolygon(const Paint& k, const std::vector<Vec2>& outline, SpriteRaster& out) {
     const float band = k.stroke + 1.5f;
-    std::vector<Edge> edges;
+    std::vector<RasterEdge> edges;
     const std::size_t n = outline.size();
     auto toPixel = [&](Vec2 p) {
         return Vec2{static_cast<float>(k.pad) + (p.x - k.lo.x) * k.sx,
@@ -135,13 +126,13 @@ void drawPolygon(const Canvas& k, const std::vector<Vec2>& outline, SpriteRaster
         edges.push_back({a.x, a.y, b.x, b.y, std::min(a.x, b.x) - band, std::max(a.x, b.x) + band,
                          std::min(a.y, b.y) - band, std::max(a.y, b.y) + band});
     }
-    std::vector<const Edge*> near;
+    std::vector<const RasterEdge*> near;
     std::vector<float> crossings;
     for (int j = 0; j < out.height; ++j) {
         float y = static_cast<float>(j) + 0.5f;
         near.clear();
         crossings.clear();
-        for (const Edge& e : edges) {
+        for (const RasterEdge& e : edges) {
             if (y >= e.minY && y <= e.maxY) near.push_back(&e);
             if ((e.ay <= y) != (e.by <= y))
                 crossings.push_back(e.ax + (y - e.ay) * (e.bx - e.ax) / (e.by - e.ay));
@@ -152,8 +143,8 @@ void drawPolygon(const Canvas& k, const std::vector<Vec2>& outline, SpriteRaster
             float x = static_cast<float>(i) + 0.5f;
             while (passed < crossings.size() && crossings[passed] <= x) ++passed;
             bool inside = passed % 2 == 1;
-            float d = kFar;
-            for (const Edge* e : near)
+            float d = kNoEdge;
+            for (const RasterEdge* e : near)
                 if (x >= e->minX && x <= e->maxX) d = std::min(d, segmentDistance(*e, x, y));
             out.pixels[static_cast<std::size_t>(j) * out.width + i] =
                 k.shade(inside ? -d : d, x, y);
@@ -189,7 +180,7 @@ void rasterizeSprite(const Sprite& sprite, const RasterRequest& request, SpriteR
     out.pixels.assign(static_cast<std::size_t>(out.width) * out.height, 0);
     const SpriteDef& def = sprite.def();
     Bounds b = sprite.bounds();
-    Canvas k;
+    Paint k;
     k.pad = out.padding;
     k.lo = b.min();
     k.hi = b.max();

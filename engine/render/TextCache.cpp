@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/render/ColorMath.h"
 
 namespace rl {
 
@@ -16,18 +17,15 @@ namespace {
 
 constexpr const char* kFontFiles[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
                                       "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
-constexpr int kSmallest = 4;   // pixels
-constexpr int kLargest = 400;  // pixels
-const Color kOutline{0.07f, 0.09f, 0.15f, 0.8f};
-
-Uint8 byte(float v) {
-    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
+constexpr int kSmallestText = 4;   // pixels
+constexpr int kLargestText = 400;  // pixels
+const Color kTextRim{0.07f, 0.09f, 0.15f, 0.8f};
 
 // Opaque RGB: the picture keeps the colour; alpha is applied when drawn, so fades
 // reuse it.
 std::uint32_t rgbKey(Color c) {
-    return std::uint32_t{byte(c.r)} << 16 | std::uint32_t{byte(c.g)} << 8 | byte(c.b);
+    return std::uint32_t{colors::byte(c.r)} << 16 | std::uint32_t{colors::byte(c.g)} << 8 |
+           colors::byte(c.b);
 }
 
 bool isLight(Color c) {
@@ -50,7 +48,7 @@ int wrappedAlign(TextAlignment a) {
     return TTF_WRAPPED_ALIGN_CENTER;
 }
 
-bool readFile(const char* path, std::vector<unsigned char>& out) {
+bool readFontFile(const char* path, std::vector<unsigned char>& out) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -69,7 +67,7 @@ TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
     }
     ttfReady_ = true;
     for (const char* path : kFontFiles)
-        if (readFile(path, fontData_)) break;
+        if (readFontFile(path, fontData_)) break;
     if (fontData_.empty()) {
         // One line for the whole run, however many renderers come and go.
         static bool told = false;
@@ -129,7 +127,7 @@ TextCache::Font* TextCache::font(int pixels) {
 TextPicture TextCache::get(std::string_view text, int pixels, Color color, TextAlignment alignment,
                            int fitWidth, int fitHeight) {
     if (text.empty() || fontData_.empty()) return {};
-    pixels = std::clamp(pixels, kSmallest, kLargest);
+    pixels = std::clamp(pixels, kSmallestText, kLargestText);
     const std::uint32_t rgb = rgbKey(color);
     ++clock_;
     for (Entry& e : entries_)
@@ -183,19 +181,20 @@ TextPicture TextCache::render(std::string_view text, int pixels, Color color,
         if (fitHeight > 0 && tall > fitHeight)
             scale = std::min(scale, static_cast<float>(fitHeight) / static_cast<float>(tall));
         if (scale < 1) {
-            int smaller = std::max(kSmallest, static_cast<int>(std::floor(pixels * scale)));
+            int smaller = std::max(kSmallestText, static_cast<int>(std::floor(pixels * scale)));
             if (smaller != pixels) return render(text, smaller, color, alignment, 0, 0);
         }
     }
     ++renders_;
     scratch_.assign(text);
-    SDL_Color fg{byte(color.r), byte(color.g), byte(color.b), 255};
+    SDL_Color fg{colors::byte(color.r), colors::byte(color.g), colors::byte(color.b), 255};
     TTF_SetFontWrappedAlign(f->plain, wrappedAlign(alignment));
     SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(f->plain, scratch_.c_str(), fg, 0);
     if (!surface) return {};
     if (isLight(color)) {
         // A dark rim under light letters, so they read over a bright sky.
-        SDL_Color rim{byte(kOutline.r), byte(kOutline.g), byte(kOutline.b), byte(kOutline.a)};
+        SDL_Color rim{colors::byte(kTextRim.r), colors::byte(kTextRim.g), colors::byte(kTextRim.b),
+                      colors::byte(kTextRim.a)};
         TTF_SetFontWrappedAlign(f->outlined, wrappedAlign(alignment));
         SDL_Surface* back = TTF_RenderUTF8_Blended_Wrapped(f->outlined, scratch_.c_str(), rim, 0);
         if (back) {

@@ -12,14 +12,14 @@ namespace rl {
 
 namespace {
 
-bool near(float have, float want) {
+bool closeScale(float have, float want) {
     if (want <= 0 || have <= 0) return have == want;
     float ratio = have / want;
     return ratio <= TextureCache::kScaleTolerance && ratio >= 1 / TextureCache::kScaleTolerance;
 }
 
 // 0: every pixel clear, 1: every pixel fully covered, 2: some of each.
-int coverage(const SpriteRaster& r, int x, int y, int w, int h) {
+int blockCoverage(const SpriteRaster& r, int x, int y, int w, int h) {
     bool clear = true, full = true;
     for (int j = y; j < y + h; ++j) {
         const std::uint32_t* row = r.pixels.data() + static_cast<std::size_t>(j) * r.width;
@@ -76,7 +76,8 @@ const CachedTexture* TextureCache::sprite(const Sprite& sprite, Vec2 ppu, int pa
     for (CachedTexture& e : entries_) {
         if (e.sprite != &sprite || e.padding != padding || e.greyed != greyed || e.whole != whole)
             continue;
-        if (!near(e.pixelsPerUnit.x, ppu.x) || !near(e.pixelsPerUnit.y, ppu.y)) continue;
+        if (!closeScale(e.pixelsPerUnit.x, ppu.x) || !closeScale(e.pixelsPerUnit.y, ppu.y))
+            continue;
         e.lastUsed = frame_;
         return &e;
     }
@@ -138,7 +139,7 @@ const CachedTexture* TextureCache::upload(CachedTexture entry, const SpriteRaste
     for (int y = 0; y < raster.height; y += side)
         for (int x = 0; x < raster.width; x += side) {
             int w = std::min(side, raster.width - x), h = std::min(side, raster.height - y);
-            int kind = coverage(raster, x, y, w, h);
+            int kind = blockCoverage(raster, x, y, w, h);
             if (kind == 0 && !entry.whole) continue;  // nothing to draw there
             TextureBlock block{makeTexture(raster, x, y, w, h), x, y, w, h, kind == 1};
             if (!block.texture) {

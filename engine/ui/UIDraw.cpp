@@ -14,11 +14,11 @@ namespace rl {
 
 namespace {
 
-bool alive(const Component* c) {
+bool liveComponent(const Component* c) {
     return c && c->isActiveAndEnabled() && !c->destroyRequested();
 }
 
-Color times(Color a, Color b) {
+Color tinted(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
@@ -41,7 +41,7 @@ void UIDrawList::collect(const Engine& engine) {
              j > 0 && canvases_[j - 1]->sortingOrder > canvases_[j]->sortingOrder; --j)
             std::swap(canvases_[j - 1], canvases_[j]);
     for (Canvas* canvas : canvases_)
-        if (alive(canvas)) {
+        if (liveComponent(canvas)) {
             screen_ = canvas->screenSize();
             walk(canvas->gameObject(), Look{}, screen_.y);
         }
@@ -66,13 +66,13 @@ void UIDrawList::walk(const GameObject& object, Look look, float screenHeight) {
         Color ownTint = look.tint;
         const Button* button = nullptr;
         for (const auto& c : object.components())
-            if (auto* b = dynamic_cast<const Button*>(c.get()); b && alive(b)) {
+            if (auto* b = dynamic_cast<const Button*>(c.get()); b && liveComponent(b)) {
                 button = b;
                 break;
             }
         Look below = look;
         if (button) {
-            ownTint = times(ownTint, button->tint());
+            ownTint = tinted(ownTint, button->tint());
             if (button->showsDisabled()) {
                 below.greyed = true;
                 below.tint.a *= button->tint().a;
@@ -93,7 +93,7 @@ void UIDrawList::walk(const GameObject& object, Look look, float screenHeight) {
             item.text = dynamic_cast<const Text*>(graphic);
             if (!item.image && !item.text) continue;
             item.corners = corners;
-            item.color = times(graphic->color, item.image ? ownTint : below.tint);
+            item.color = tinted(graphic->color, item.image ? ownTint : below.tint);
             item.greyed = below.greyed;
             item.pixelScale = pixelScale;
             item.screenSize = screen_;
