@@ -108,7 +108,7 @@ def egg_assets():
         # an egg: narrower at the top
         r_x = 0.25 * (1 - 0.12 * math.sin(a))
         egg_outline.append([rnd(r_x * math.cos(a)), rnd(0.32 * math.sin(a) + 0.02)])
-    sprite("Egg", "polygon", [0.5, 0.64], EGG_SHELL, outline=EGG_LINE, points=egg_outline,
+    sprite("Egg", "polygon", [0.5, 0.64], EGG_SHELL, outline=EGG_LINE, points=egg_outline, outlineWidth=0.025,
            gradient=vertical(hex_color("#e9dcc3"), hex_color("#fffaf0")))
     sprite("EggPieceLeft", "polygon", [0.3, 0.36], EGG_SHELL, outline=EGG_LINE,
            points=[[-0.15, -0.18], [0.02, -0.18], [0.06, -0.05], [-0.02, 0.04], [0.05, 0.14],
@@ -437,7 +437,7 @@ def floor_segment(index, rng):
     return obj(seg_name, tag="obs", position=[index * SEGMENT_SPACING, SEGMENT_Y, 0], components=[
         comp("Rigidbody2D", bodyType="Static"),
         comp("SpriteShape", points=points, closed=False, smooth=False, fill="FloorFill0",
-             edge="FloorEdge0", edgeHeight=0.25, sortingOrder=5),
+             edge="FloorEdge0", edgeHeight=0.32, sortingOrder=5),
         comp("EdgeCollider2D", points=points, friction=0.9),
         comp("ColorChangerFlore", spriteShapeController="Course/Floor/%s" % seg_name,
              boxImage="Course/Floor/%s/Box" % seg_name),
@@ -521,6 +521,7 @@ def ui_assets():
     rounded("Board", 4, 3, hex_color("#fff8e8"), hex_color("#f1e3c4"), hex_color("#9c7a44"))
     sprite("PanelDim", "box", [4, 4], color(0.08, 0.1, 0.16, 0.55))
     sprite("PanelClear", "box", [4, 4], color(0, 0, 0, 0))
+    sprite("DrivePad", "circle", [2, 2], color(1, 1, 1, 0.3), outline=color(1, 1, 1, 0.7), outlineWidth=0.06)
     sprite("DriveLeft", "polygon", [2, 2], color(1, 1, 1, 0.85), outline=INK,
            points=[[-0.8, 0], [0.5, -0.75], [0.5, 0.75]])
     sprite("DriveRight", "polygon", [2, 2], color(1, 1, 1, 0.85), outline=INK,
@@ -554,16 +555,16 @@ def home_panel():
             ui("Icon", (0, 0.5), (70, 70), (40, 0), components=[comp("Image", sprite="CoinIcon",
                                                                        raycastTarget=False)]),
             label("Count", "0", (0.5, 0.5), (30, 0), (260, 90), 60)]),
-        button("PlayButton", "PLAY", (0.5, 0.4), (0, 0), (560, 190), "PlayGame", font=90),
-        ui("Countdown", (0.08, 0.97), (200, 70), components=[
+        button("PlayButton", "PLAY", (0.5, 0.3), (0, 0), (560, 190), "PlayGame", font=90),
+        ui("Countdown", (0.03, 0.97), (200, 70), pivot=(0, 0.5), components=[
             comp("Text", text="00:30", fontSize=40, color=WHITE, alignment="MiddleLeft", raycastTarget=False),
             comp("MyTimer", timeText="Canvas/HomePanel/Countdown")]),
-        button("StoreButton", "CARS", (0.3, 0.26), (0, 0), (380, 140), "OpenStore", art="ButtonBlue"),
-        button("StageButton", "THEMES", (0.7, 0.26), (0, 0), (380, 140), "OpenStage",
+        button("StoreButton", "CARS", (0.3, 0.18), (0, 0), (380, 140), "OpenStore", art="ButtonBlue"),
+        button("StageButton", "THEMES", (0.7, 0.18), (0, 0), (380, 140), "OpenStage",
                art="ButtonBlue"),
-        button("SettingButton", "SETTINGS", (0.3, 0.15), (0, 0), (380, 120), "OpenSetting",
+        button("SettingButton", "SETTINGS", (0.3, 0.08), (0, 0), (380, 120), "OpenSetting",
                art="ButtonGrey", font=46),
-        button("PrivacyButton", "PRIVACY", (0.7, 0.15), (0, 0), (380, 120), "OpenPrivecy",
+        button("PrivacyButton", "PRIVACY", (0.7, 0.08), (0, 0), (380, 120), "OpenPrivecy",
                art="ButtonGrey", font=46),
     ])
 
@@ -581,10 +582,14 @@ def game_play_panel():
                    art="ButtonGrey", font=60),
         ]),
         ui("Controls", stretch=True, children=[
-            button("LeftButton", None, (0.15, 0.1), (0, 0), (300, 300), art="DriveLeft",
-                   down="LeftMove", up="StopCar"),
-            button("RightButton", None, (0.85, 0.1), (0, 0), (300, 300), art="DriveRight",
-                   down="RightMove", up="StopCar"),
+            button("LeftButton", None, (0.17, 0.1), (0, 0), (300, 300), art="DrivePad",
+                   down="LeftMove", up="StopCar", children=[
+                       ui("Arrow", (0.5, 0.5), (170, 170), components=[
+                           comp("Image", sprite="DriveLeft", raycastTarget=False)])]),
+            button("RightButton", None, (0.83, 0.1), (0, 0), (300, 300), art="DrivePad",
+                   down="RightMove", up="StopCar", children=[
+                       ui("Arrow", (0.5, 0.5), (170, 170), components=[
+                           comp("Image", sprite="DriveRight", raycastTarget=False)])]),
         ]),
         ui("InfoBord", (0.5, 0.62), (860, 260), active=False, components=[
             comp("Image", sprite="Board", raycastTarget=False)], children=[
@@ -686,9 +691,10 @@ def theme_assets():
                gradient=vertical(hex_color(t["sky"][1]), hex_color(t["sky"][0])))
         sprite("FarHills%d" % i, "polygon", [16, 4], hex_color(t["far"]), points=hills_outline(16, 1.6, 3.1, i))
         sprite("NearHills%d" % i, "polygon", [16, 3], hex_color(t["near"]), points=hills_outline(16, 1.0, 2.3, i + 7))
-        sprite("FloorFill%d" % i, "box", [4, 4], hex_color(t["ground"][1]),
+        sprite("FloorFill%d" % i, "box", [4, 12], hex_color(t["ground"][1]),
                gradient=vertical(hex_color(t["ground"][0]), hex_color(t["ground"][1])))
-        sprite("FloorEdge%d" % i, "box", [4, 0.25], hex_color(t["edge"]))
+        sprite("FloorEdge%d" % i, "box", [4, 0.32], hex_color(t["edge"]),
+               gradient=vertical(darker(hex_color(t["edge"]), 0.7), hex_color(t["edge"])))
 
 
 def hills_outline(width, low, high, seed):
@@ -720,12 +726,15 @@ def backdrops():
     themes = []
     for i, t in enumerate(THEMES):
         themes.append(obj("Theme%d" % i, active=False, children=[
-            # The sky stays on screen and is stretched over the whole view.
-            obj("Sky", position=[CAR_START_X, 1.5, 30], components=[
-                comp("SpriteRenderer", sprite="Sky%d" % i, sortingOrder=-100),
-                comp("ScreenSize"), comp("ParallaxBG", cameraPlayer="Main Camera", speedParallax=1.0)]),
-            parallax_layer("FarHills", "FarHills%d" % i, -0.3, 28, 0.85, -90),
-            parallax_layer("NearHills", "NearHills%d" % i, -1.1, 26, 0.65, -80),
+            # The sky stays on screen: its frame is stretched over the view, and the sky
+            # inside it reaches well above and below, for when the camera climbs.
+            obj("SkyFrame", position=[CAR_START_X, 1.5, 30], components=[
+                comp("SpriteRenderer", sprite="ViewBox", color=color(1, 1, 1, 0)),
+                comp("ScreenSize"), comp("ParallaxBG", cameraPlayer="Main Camera", speedParallax=1.0)],
+                children=[obj("Sky", scale=[10 / 14 * 1.2, 10 / 24 * 2.6, 1], components=[
+                    comp("SpriteRenderer", sprite="Sky%d" % i, sortingOrder=-100)])]),
+            parallax_layer("FarHills", "FarHills%d" % i, 1.6, 28, 0.85, -90),
+            parallax_layer("NearHills", "NearHills%d" % i, 0.6, 26, 0.65, -80),
         ]))
     return obj("Backdrops", children=themes)
 
@@ -802,7 +811,7 @@ def managers(car_count):
 def cameras():
     return [
         obj("Main Camera", tag="MainCamera", position=[CAR_START_X, 1.5, -10], components=[
-            comp("Camera", size=5, main=True, background=hex_color("#8fd3ff")),
+            comp("Camera", size=5, main=True, background=hex_color("#9fe0ff")),
             comp("ResizeCamera", sp="Main Camera/ViewFrame")],
             children=camera_children()),
         obj("CM vcam1", position=[CAR_START_X, 1.5, -10], components=[
@@ -834,6 +843,7 @@ def build():
     theme_assets()
     cloud_assets()
     sprite("ViewFrame", "box", [5.8, 10], color(1, 1, 1, 0))
+    sprite("ViewBox", "box", [10, 10], color(1, 1, 1, 0))
     course_assets()
     ui_assets()
     templates, roofs = car_templates()
