@@ -136,7 +136,7 @@ def egg_object(car_roof_y):
         ])
     return obj("Egg", tag="egg", position=[CAR_START_X, y, 0], components=[
         comp("SpriteRenderer", sprite="Egg", sortingOrder=20),
-        comp("Rigidbody2D", isKinematic=True, mass=0.25, angularDrag=0.5),
+        comp("Rigidbody2D", isKinematic=True, mass=0.25, angularDrag=8.0),
         comp("CircleCollider2D", radius=EGG_RADIUS, friction=0.8, bounciness=0.05),
         comp("GameOver", bounceForce=90, bounceForce2=90.0, GameOverPointPref="GameOverPoint",
              CarrotPref="Carrot", Dot1Pref="Dot1", Dot2Pref="Dot2", party="Egg/Burst",
