@@ -11,9 +11,9 @@ namespace rl {
 
 namespace {
 
-constexpr Color kDim{0, 0, 0, 0.7f};
-constexpr Color kCard{0.96f, 0.96f, 0.97f, 1};
-constexpr Color kInk{0.1f, 0.11f, 0.14f, 1};
+constexpr Color kConsentDim{0, 0, 0, 0.7f};
+constexpr Color kConsentCard{0.96f, 0.96f, 0.97f, 1};
+constexpr Color kConsentInk{0.1f, 0.11f, 0.14f, 1};
 constexpr Color kAccept{0.3f, 0.72f, 0.42f, 1};
 constexpr Color kDecline{0.8f, 0.81f, 0.84f, 1};
 
@@ -132,12 +132,13 @@ void DesktopConsent::buildDialog() {
     auto* behaviour = root->addComponent<ConsentDialog>();
     behaviour->service_ = this;
     // The backdrop takes every press, so the game and the ads wait for the answer.
-    overlay::makePanel(*root, "Backdrop", overlay::stretch(), kDim);
-    GameObject* card = overlay::makePanel(*root, "Card", overlay::centered({940, 960}), kCard);
+    overlay::makePanel(*root, "Backdrop", overlay::stretch(), kConsentDim);
+    GameObject* card =
+        overlay::makePanel(*root, "Card", overlay::centered({940, 960}), kConsentCard);
     overlay::makeLabel(*card, "Title", Place{{0, 1}, {1, 1}, {0.5f, 1}, {0, -70}, {-80, 110}},
-                       "Your privacy", 68, kInk);
+                       "Your privacy", 68, kConsentInk);
     overlay::makeLabel(*card, "Body", Place{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-100, -460}},
-                       kBody, 44, kInk, TextAnchor::UpperCenter);
+                       kBody, 44, kConsentInk, TextAnchor::UpperCenter);
     const Place bottomLeft{{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {-225, 80}, {390, 150}};
     const Place bottomRight{{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {225, 80}, {390, 150}};
     overlay::makeButton(*card, "Decline", bottomLeft, "Decline", kDecline,
