@@ -54,19 +54,25 @@ float safeInverse(float v) {
 void Transform::setLocalPosition(Vec3 p) {
     if (!isFinite(p)) return log::error("Transform: refused a non-finite position");
     localPosition_ = p;
-    ++version_;
+    changed();
 }
 
 void Transform::setLocalRotation(float degrees) {
     if (!isFinite(degrees)) return log::error("Transform: refused a non-finite rotation");
     localRotation_ = degrees;
-    ++version_;
+    changed();
 }
 
 void Transform::setLocalScale(Vec3 s) {
     if (!isFinite(s)) return log::error("Transform: refused a non-finite scale");
     localScale_ = s;
+    changed();
+}
+
+void Transform::changed() {
     ++version_;
+    // Mark the way up; a marked ancestor means the rest of the way is marked already.
+    for (Transform* t = this; t && !t->subtreeChanged_; t = t->parent_) t->subtreeChanged_ = true;
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
@@ -156,7 +162,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
                        worldScale.y * safeInverse(parentScale.y),
                        worldScale.z * safeInverse(parentScale.z)});
     }
-    ++version_;
+    changed();
     gameObject().refreshActiveInHierarchy();
 }
 
@@ -175,6 +181,7 @@ GameObject::~GameObject() {
 void GameObject::setLayer(int layer) {
     if (layer < 0 || layer > 31) return log::error("GameObject: layer out of range 0..31");
     layer_ = layer;
+    transform_.changed();  // physics refilters the colliders of a changed subtree
 }
 
 GameObject* GameObject::parentObject() const {

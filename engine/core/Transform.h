@@ -39,11 +39,17 @@ class Transform final : public Component {
 
     // Bumped by every change of this transform's own values.
     std::uint32_t version() const { return version_; }
+    // Set on this transform and its ancestors when it, or anything below it, changed
+    // (placement, parent, the object's layer); the one who looks clears it on the way back
+    // up (physics does, for the colliders of a body).
+    bool subtreeChanged() const { return subtreeChanged_; }
+    void clearSubtreeChanged() { subtreeChanged_ = false; }
 
   private:
     friend class GameObject;
     friend class Engine;
     void detachFromParent();
+    void changed();
 
     Vec3 localPosition_;
     float localRotation_ = 0;
@@ -51,6 +57,7 @@ class Transform final : public Component {
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     std::uint32_t version_ = 0;
+    bool subtreeChanged_ = true;
 };
 
 }  // namespace rl

@@ -204,28 +204,44 @@ void PhysicsWorld::pushTransforms() {
         rb->writtenPosition_ = position;
         rb->writtenRotation_ = normalizeDegrees(rotation);
     }
-    for (Collider2D* c : colliders_) {
-        int layer = c->gameObject().layer();
-        if (layer != c->layer_) {
-            c->layer_ = layer;
-            for (b2Fixture* f : c->fixtures_) f->Refilter();
+    // Colliders on a body are looked at only when something under that body changed;
+    // colliders with a static body of their own have no body to ask, so always.
+    for (Rigidbody2D* rb : bodies_) {
+        Transform& bodyTransform = rb->transform();
+        if (!bodyTransform.subtreeChanged()) continue;
+        for (Collider2D* c : rb->colliders_) {
+            checkCollider(*c);
+            for (Transform* t = &c->transform(); t && t != &bodyTransform; t = t->parent())
+                t->clearSubtreeChanged();
         }
-        const Transform& t = c->transform();
-        std::uint64_t stamp = c->placementStamp();
-        if (stamp == c->stamp_) continue;
-        c->stamp_ = stamp;
-        if (c->ownBody_) {
-            Vec2 position = t.position().xy();
-            float rotation = t.rotation();
-            if (!samePosition(position, c->ownPosition_) ||
-                !sameRotation(rotation, c->ownRotation_)) {
-                c->ownBody_->SetTransform(toB2(position), rotation * kDegToRad);
-                c->ownPosition_ = position;
-                c->ownRotation_ = normalizeDegrees(rotation);
-            }
-        }
-        if (c->nativeBody() && c->geometryChanged()) c->rebuild();
+        bodyTransform.clearSubtreeChanged();
     }
+    for (Collider2D* c : colliders_)
+        if (c->ownBody_) checkCollider(*c);
+}
+
+// A collider's layer and placement: refilter, move its own body, or rebuild its shape.
+void PhysicsWorld::checkCollider(Collider2D& collider) {
+    Collider2D* c = &collider;
+    int layer = c->gameObject().layer();
+    if (layer != c->layer_) {
+        c->layer_ = layer;
+        for (b2Fixture* f : c->fixtures_) f->Refilter();
+    }
+    const Transform& t = c->transform();
+    std::uint64_t stamp = c->placementStamp();
+    if (stamp == c->stamp_) return;
+    c->stamp_ = stamp;
+    if (c->ownBody_) {
+        Vec2 position = t.position().xy();
+        float rotation = t.rotation();
+        if (!samePosition(position, c->ownPosition_) || !sameRotation(rotation, c->ownRotation_)) {
+            c->ownBody_->SetTransform(toB2(position), rotation * kDegToRad);
+            c->ownPosition_ = position;
+            c->ownRotation_ = normalizeDegrees(rotation);
+        }
+    }
+    if (c->nativeBody() && c->geometryChanged()) c->rebuild();
 }
 
 // Box2D has no per-axis freeze: the frozen coordinate is held through the step and the

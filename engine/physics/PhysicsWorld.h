@@ -92,6 +92,7 @@ class PhysicsWorld final : public EngineSystem {
     std::uint64_t nextSerial() { return ++serials_; }
 
     void pushTransforms();
+    void checkCollider(Collider2D& collider);
     void holdFrozenAxes();
     void restoreFrozenAxes();
     void writeBack();

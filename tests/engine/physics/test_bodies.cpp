@@ -210,6 +210,24 @@ TEST_F(PhysicsTest, StaticColliderFollowsItsMovedParent) {
     EXPECT_NEAR(body->transform().position().y, -1.5f, 0.02f);
 }
 
+// A floor of one static body with a step on it, as the course carries its obstacles:
+// moving the step later (after steps with nothing changed) rebuilds it at its new place.
+TEST_F(PhysicsTest, ChildColliderOfAStaticBodyMovesWhenItsTransformDoes) {
+    GameObject* segment = engine.createObject("Segment");
+    segment->addComponent<Rigidbody2D>()->setBodyType(BodyType::Static);
+    floor("Floor", {{-20, 0}, {20, 0}}, &segment->transform());
+    GameObject* step = engine.createObject("Step", &segment->transform());
+    step->transform().setLocalPosition({0, 0.5f, 0});
+    step->addComponent<BoxCollider2D>()->setSize({2, 1});
+    Rigidbody2D* first = box("First", {6, 3});
+    steps(150);
+    EXPECT_NEAR(first->transform().position().y, 0.5f, 0.02f) << "on the floor beside the step";
+    step->transform().setLocalPosition({-6, 0.5f, 0});
+    Rigidbody2D* second = box("Second", {-6, 3});
+    steps(150);
+    EXPECT_NEAR(second->transform().position().y, 1.5f, 0.02f) << "on the moved step";
+}
+
 TEST_F(PhysicsTest, ScalingAfterCreationResizesTheShape) {
     floor("Floor", {{-20, 0}, {20, 0}});
     Rigidbody2D* body = box("Debris", {0, 2});
