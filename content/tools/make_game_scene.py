@@ -815,7 +815,7 @@ def cameras():
             comp("ResizeCamera", sp="Main Camera/ViewFrame")],
             children=camera_children()),
         obj("CM vcam1", position=[CAR_START_X, 1.5, -10], components=[
-            comp("CameraRig", camera="Main Camera", offset=[1.6, 1.2], priority=10, damping=[0.25, 0.35])]),
+            comp("CameraRig", camera="Main Camera", offset=[0.9, 1.2], priority=10, damping=[0.25, 0.35])]),
         obj("CM EggCam", active=False, position=[CAR_START_X, 1.5, -10], components=[
             comp("CameraRig", camera="Main Camera", follow="Egg", offset=[0, 0.6], priority=20,
                  damping=[0.15, 0.15])]),
