@@ -22,6 +22,12 @@ const SettingKey kSettingKeys[] = {
     {"consent_status",
      "what the consent service reports at start: unknown, notrequired, "
      "required or obtained"},
+    {"consent_fail", "windowed: the error the consent info update answers with (none when empty)"},
+    {"ad_latency_ms", "windowed: milliseconds the test ad network takes to answer a load"},
+    {"ad_fill", "windowed: whether the test ad network fills loads: \"on\" or \"off\""},
+    {"ad_failure_rate", "windowed: the chance (0..1) that a test ad load fails anyway"},
+    {"web_connect_timeout", "windowed: seconds a web request may take to connect"},
+    {"web_total_timeout", "windowed: seconds a web request may take in all"},
 };
 const std::size_t kSettingKeyCount = std::size(kSettingKeys);
 

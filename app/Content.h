@@ -5,10 +5,10 @@
 
 namespace rl::app {
 
-// The scene at build index 0 of a scripted run.
+// The scene at build index 0: the game.
 inline constexpr const char* kGameScene = "game/game.scene.json";
-// What runs when no script is given (there is no window yet): a few seconds of the demo
-// scene, whatever kGameScene says.
+// What --headless runs when no script is given: a few seconds of the demo scene, whatever
+// kGameScene says.
 inline constexpr const char* kDemoScene = "demo/demo.scene.json";
 inline constexpr const char* kDemoScript = "demo/demo.script";
 inline constexpr const char* kDefaultSettings = "settings.json";

@@ -24,9 +24,15 @@ struct HeadlessRun {
     Settings* settings = nullptr;
     std::optional<std::uint64_t> seed;
     int fps = 60;
+    // The screen before the script's own `screen` command, pixels.
+    int screenWidth = 1080, screenHeight = 1920;
+    // When set, the end state of the script is drawn into this PNG, at the script's
+    // screen size.
+    std::string screenshot;
 };
 
-// Runs the script; returns the exit status (0 all held, 1 an expectation or command failed).
+// Runs the script; returns the exit status (0 all held, 1 an expectation or command
+// failed, or the screenshot could not be made).
 int runHeadless(const HeadlessRun& run);
 
 }  // namespace rl::app

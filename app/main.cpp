@@ -1,13 +1,15 @@
 // ridgeline: the command line, the settings, the scene and the saved data, then the
-// headless run (there is no window yet).
+// window (a person playing, or a script shown as it runs) or the headless run.
 //
 // Start-up order matters for bad input: the script, the settings and the scene are read
 // and checked before the saved data is opened, so a bad file (exit status 2) never
 // touches the player's progress.
 #include <CLI/CLI.hpp>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <iterator>
 #include <sstream>
@@ -16,13 +18,15 @@
 #include "app/Content.h"
 #include "app/HeadlessApp.h"
 #include "app/Types.h"
+#include "app/WindowApp.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/scene/SceneFile.h"
+#include "engine/window/Window.h"
 
 namespace {
 
-// Exit statuses.
+// Exit statuses (and kNoWindow, 3).
 constexpr int kOk = 0;
 constexpr int kSavedDataUnavailable = 1;
 constexpr int kBadInput = 2;
@@ -48,16 +52,54 @@ bool readText(const std::string& path, std::string& out) {
     return true;
 }
 
+// "WxH" with both sides 1..16384.
+bool parseSize(const std::string& text, int& width, int& height) {
+    const auto x = text.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 == text.size()) return false;
+    for (std::size_t k = 0; k < text.size(); ++k)
+        if (k != x && (text[k] < '0' || text[k] > '9')) return false;
+    if (x > 5 || text.size() - x - 1 > 5) return false;
+    width = std::stoi(text.substr(0, x));
+    height = std::stoi(text.substr(x + 1));
+    return width >= 1 && height >= 1 && width <= 16384 && height <= 16384;
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A screenshot with no script is of the home screen, a few frames in. (The headless run
+// with no script runs the demo script instead.)
+constexpr const char* kHomeScreenScript = "start\nframes 3\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto launched = std::chrono::steady_clock::now();
     CLI::App cli{"Ridgeline: a side-view 2D driving game with an egg on the roof.", "ridgeline"};
     bool headless = false;
-    std::string scriptPath, dataDir, settingsPath, scenePath;
+    std::string scriptPath, dataDir, settingsPath, scenePath, windowSize, screenshotPath;
     std::optional<std::uint64_t> seed;
     int fps = 60;
     cli.add_flag("--headless", headless, "Run without window, sound or network, on a fixed clock");
-    cli.add_option("--script", scriptPath, "The driver script to run ('-' reads standard input)")
+    cli.add_option("--script", scriptPath,
+                   "The driver script to run ('-' reads standard input); in a window unless "
+                   "--headless")
+        ->type_name("FILE");
+    cli.add_option("--window", windowSize,
+                   "The window's size in points; with --screenshot, the picture's size")
+        ->type_name("WxH")
+        ->default_str("540x960")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                int w = 0, h = 0;
+                return parseSize(text, w, h) ? std::string()
+                                             : "wants WIDTHxHEIGHT, 1..16384 each, got " + text;
+            },
+            "WxH"));
+    cli.add_option("--screenshot", screenshotPath,
+                   "Draw the end of the script (without one, the home screen) into a PNG; "
+                   "implies --headless")
         ->type_name("FILE");
     cli.add_option("--data-dir", dataDir, "Where the saved data lives")
         ->type_name("DIR")
@@ -66,7 +108,7 @@ int main(int argc, char** argv) {
         ->type_name("FILE")
         ->default_str(rl::app::contentPath(rl::app::kDefaultSettings));
     cli.add_option("--seed", seed, "Seed of the engine's random numbers")->type_name("N");
-    cli.add_option("--fps", fps, "Frames per second of the headless clock")
+    cli.add_option("--fps", fps, "Frames per second of a script's fixed clock")
         ->type_name("N")
         ->check(CLI::Range(1, 1000))
         ->capture_default_str();
@@ -83,32 +125,40 @@ int main(int argc, char** argv) {
     }
     if (dataDir.empty()) dataDir = defaultDataDir();
     if (settingsPath.empty()) settingsPath = rl::app::contentPath(rl::app::kDefaultSettings);
+    int windowWidth = 540, windowHeight = 960;
+    const bool sizeGiven = !windowSize.empty() && parseSize(windowSize, windowWidth, windowHeight);
+    const bool screenshot = !screenshotPath.empty();
+    if (screenshot) headless = true;
 
     rl::app::registerAllTypes();
 
     // The script: parsed whole before anything runs.
-    rl::app::HeadlessRun run;
-    run.seed = seed;
-    run.fps = fps;
-    std::string scriptText;
-    if (scriptPath.empty()) {
-        if (!headless)
-            std::cerr << "ridgeline: there is no window yet; running the demo headless\n";
-        scriptPath = rl::app::contentPath(rl::app::kDemoScript);
+    std::string scriptName, scriptText;
+    if (!scriptPath.empty()) {
+        scriptName = scriptPath == "-" ? "<stdin>" : scriptPath;
+        if (!readText(scriptPath, scriptText)) {
+            std::cerr << scriptName << ": cannot read the script\n";
+            return kBadInput;
+        }
+    } else if (screenshot) {
+        scriptName = "<home screen>";
+        scriptText = kHomeScreenScript;
+    } else if (headless) {
+        scriptName = rl::app::contentPath(rl::app::kDemoScript);
+        if (!readText(scriptName, scriptText)) {
+            std::cerr << scriptName << ": cannot read the script\n";
+            return kBadInput;
+        }
         if (scenePath.empty()) scenePath = rl::app::contentPath(rl::app::kDemoScene);
     }
-    if (scenePath.empty()) scenePath = rl::app::contentPath(rl::app::kGameScene);
-    run.scriptName = scriptPath == "-" ? "<stdin>" : scriptPath;
-    if (!readText(scriptPath, scriptText)) {
-        std::cerr << run.scriptName << ": cannot read the script\n";
-        return kBadInput;
-    }
+    const bool scripted = !scriptName.empty();
+    rl::driver::Script script;
     rl::driver::ScriptError scriptError;
-    if (!rl::driver::parseScript(scriptText, run.script, scriptError)) {
-        std::cerr << run.scriptName << ":" << scriptError.line << ": " << scriptError.message
-                  << "\n";
+    if (scripted && !rl::driver::parseScript(scriptText, script, scriptError)) {
+        std::cerr << scriptName << ":" << scriptError.line << ": " << scriptError.message << "\n";
         return kBadInput;
     }
+    if (scenePath.empty()) scenePath = rl::app::contentPath(rl::app::kGameScene);
 
     rl::Settings settings;
     std::string settingsError;
@@ -116,21 +166,74 @@ int main(int argc, char** argv) {
         std::cerr << settingsError << "\n";
         return kBadInput;
     }
-    run.settings = &settings;
 
-    rl::SceneParseResult parsed = rl::loadSceneFile(scenePath);
+    // The scene file is the biggest cost of starting: it is read on a worker while the
+    // window opens (reading it touches nothing but its own result).
+    const double setupSeconds = secondsSince(launched);
+    double sceneFileSeconds = 0;
+    std::future<rl::SceneParseResult> parsing =
+        std::async(std::launch::async, [&scenePath, &sceneFileSeconds] {
+            const auto started = std::chrono::steady_clock::now();
+            rl::SceneParseResult result = rl::loadSceneFile(scenePath);
+            sceneFileSeconds = secondsSince(started);
+            return result;
+        });
+    std::unique_ptr<rl::Window> window;
+    std::string windowError;
+    const auto windowStarted = std::chrono::steady_clock::now();
+    if (!headless)
+        window = rl::Window::open({.width = windowWidth, .height = windowHeight}, windowError);
+    const double windowSeconds = secondsSince(windowStarted);
+    rl::SceneParseResult parsed = parsing.get();
     if (!parsed) {
         std::cerr << parsed.error.what() << "\n";
         return kBadInput;
     }
-    run.scene = parsed.scene;
+    if (!headless && !window) {
+        std::cerr << "ridgeline: " << windowError << " (--headless runs without a window)\n";
+        return rl::app::kNoWindow;
+    }
 
+    const auto openStarted = std::chrono::steady_clock::now();
     rl::PrefStore::OpenResult opened = rl::PrefStore::open(dataDir);
+    const double savedDataSeconds = secondsSince(openStarted);
     if (!opened.ok()) {
         std::cerr << "ridgeline: " << opened.message << "\n";
         return kSavedDataUnavailable;
     }
-    run.prefs = opened.store.get();
 
-    return rl::app::runHeadless(run);
+    if (headless) {
+        rl::app::HeadlessRun run;
+        run.scriptName = scriptName;
+        run.script = std::move(script);
+        run.scene = parsed.scene;
+        run.prefs = opened.store.get();
+        run.settings = &settings;
+        run.seed = seed;
+        run.fps = fps;
+        if (screenshot && sizeGiven) {
+            run.screenWidth = windowWidth;
+            run.screenHeight = windowHeight;
+        }
+        run.screenshot = screenshotPath;
+        return rl::app::runHeadless(run);
+    }
+    rl::app::WindowRun run;
+    run.window = window.get();
+    run.scene = parsed.scene;
+    run.prefs = opened.store.get();
+    run.settings = &settings;
+    run.seed = seed;
+    run.dataDir = dataDir;
+    if (scripted) {
+        run.script = &script;
+        run.scriptName = scriptName;
+    }
+    run.fps = fps;
+    run.launched = launched;
+    run.setupSeconds = setupSeconds;
+    run.sceneFileSeconds = sceneFileSeconds;
+    run.windowSeconds = windowSeconds;
+    run.savedDataSeconds = savedDataSeconds;
+    return rl::app::runWindowed(run);
 }

@@ -1,0 +1,127 @@
+#include "app/WindowApp.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include "app/Session.h"
+#include "engine/core/Log.h"
+#include "engine/driver/Driver.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/window/FrameClock.h"
+#include "engine/window/Window.h"
+#include "engine/window/WindowSystem.h"
+
+namespace rl::app {
+
+namespace {
+
+// The drive buttons of the game scene, which a gamepad's shoulder buttons press.
+constexpr const char* kLeftDriveButton = "Canvas/GamePlayPanel/Controls/LeftButton";
+constexpr const char* kRightDriveButton = "Canvas/GamePlayPanel/Controls/RightButton";
+
+std::string ms(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f ms", seconds * 1000);
+    return text;
+}
+
+// Seconds from one lap() to the next.
+class Laps {
+  public:
+    double lap() {
+        const auto now = std::chrono::steady_clock::now();
+        const double seconds = std::chrono::duration<double>(now - mark_).count();
+        mark_ = now;
+        return seconds;
+    }
+
+  private:
+    std::chrono::steady_clock::time_point mark_ = std::chrono::steady_clock::now();
+};
+
+// The log of this run goes to ridgeline.log in the data dir; the previous run's is kept
+// as ridgeline.log.old, so the files stay small.
+void logToDataDir(const std::filesystem::path& dataDir) {
+    const std::filesystem::path file = dataDir / "ridgeline.log";
+    std::error_code ignored;
+    std::filesystem::rename(file, dataDir / "ridgeline.log.old", ignored);
+    log::setFile(file.string());
+}
+
+void logWindow(const Window& window) {
+    log::info("window: " + std::to_string(window.pixelWidth()) + " x " +
+              std::to_string(window.pixelHeight()) + " pixels on " + window.videoDriver() + ", " +
+              window.rendererName() + (window.accelerated() ? " (accelerated)" : " (software)") +
+              (window.vsync() ? ", vsync on" : ", vsync off"));
+}
+
+void logFrames(const FrameStats& stats) {
+    char within[64];
+    std::snprintf(within, sizeof within, "half within %.0f ms, 99%% within %.0f ms",
+                  stats.percentileMs(0.5), stats.percentileMs(0.99));
+    log::info("window: " + std::to_string(stats.frames) + " frames in " + ms(stats.total) + ", " +
+              within + ", worst " + ms(stats.worst) + " (frame " +
+              std::to_string(stats.worstFrame) + "), " + std::to_string(stats.slowFrames) +
+              " over 33 ms");
+}
+
+}  // namespace
+
+int runWindowed(const WindowRun& run) {
+    logToDataDir(run.dataDir);
+    logWindow(*run.window);
+    const bool scripted = run.script != nullptr;
+    int status = 0;
+    Laps laps;
+    {
+        // A scripted run keeps the scriptable services so it prints what it prints
+        // headless; a person gets the desktop's.
+        Session session({.scene = run.scene,
+                         .prefs = run.prefs,
+                         .settings = run.settings,
+                         .seed = run.seed,
+                         .sound = true,
+                         .desktopServices = !scripted,
+                         .contentDir = RL_CONTENT_DIR});
+        SdlRenderer renderer(run.window->sdlRenderer());
+        WindowSystemDef def;
+        def.mode = scripted ? WindowSystemDef::Mode::Show : WindowSystemDef::Mode::Play;
+        def.leftDrivePath = kLeftDriveButton;
+        def.rightDrivePath = kRightDriveButton;
+        WindowSystem shown(session.engine(), *run.window, session.ui(), session.render(), renderer,
+                           session.app(), def);
+        const double sessionSeconds = laps.lap();
+
+        if (scripted) {
+            driver::Driver driver(session.world(), session.hooks(), std::cout, std::cerr);
+            driver.setFps(run.fps);
+            status = driver.run(*run.script, run.scriptName);
+        } else {
+            session.start();
+            const double buildSeconds = laps.lap();
+            FrameClock clock;
+            while (!session.app().quitRequested()) {
+                shown.pollEvents();
+                if (session.app().quitRequested()) break;
+                session.engine().frame(clock.tick());
+                if (shown.stats().frames == 1) {
+                    const double launch = std::chrono::duration<double>(
+                                              std::chrono::steady_clock::now() - run.launched)
+                                              .count();
+                    log::info("window: first frame presented " + ms(launch) +
+                              " after launch (set-up " + ms(run.setupSeconds) + ", scene file " +
+                              ms(run.sceneFileSeconds) + " while the window opened in " +
+                              ms(run.windowSeconds) + ", saved data " + ms(run.savedDataSeconds) +
+                              ", sound, services and renderer " + ms(sessionSeconds) +
+                              ", scene build " + ms(buildSeconds) + ", first frame " +
+                              ms(laps.lap()) + ")");
+                }
+            }
+        }
+        logFrames(shown.stats());
+    }
+    log::setFile("");
+    return status;
+}
+
+}  // namespace rl::app

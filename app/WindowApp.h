@@ -1,0 +1,51 @@
+#pragma once
+// The app in a window: a person playing (the real clock, the desktop services), or a
+// script shown as it runs (its fixed clock and the scriptable services, so it prints
+// what the headless run prints).
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/Settings.h"
+#include "engine/driver/Script.h"
+
+namespace rl {
+class ParsedScene;
+class PrefStore;
+class Window;
+}  // namespace rl
+
+namespace rl::app {
+
+struct WindowRun {
+    Window* window = nullptr;                  // open, outlives the run
+    std::shared_ptr<const ParsedScene> scene;  // build index 0
+    PrefStore* prefs = nullptr;                // open, outlives the run
+    Settings* settings = nullptr;
+    std::optional<std::uint64_t> seed;
+    std::filesystem::path dataDir;  // the log file goes here too
+    // A script to show, on its own fixed clock of `fps` frames a second; none: a person
+    // plays.
+    const driver::Script* script = nullptr;
+    std::string scriptName;
+    int fps = 60;
+    // For the start-up figures in the log: when main() began, and the seconds spent on
+    // the parts of starting before the run.
+    std::chrono::steady_clock::time_point launched;
+    double setupSeconds = 0;      // the command line, the types, the script and settings
+    double sceneFileSeconds = 0;  // reading and checking the scene file, on a worker...
+    double windowSeconds = 0;     // ...while the window opens
+    double savedDataSeconds = 0;  // opening the saved data
+};
+
+// The exit status when no window can be opened (no display).
+inline constexpr int kNoWindow = 3;
+
+// Runs in the window until the window closes, the game quits or the script ends; returns the exit
+// status (for a script, as the headless run's).
+int runWindowed(const WindowRun& run);
+
+}  // namespace rl::app
