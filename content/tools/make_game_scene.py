@@ -345,7 +345,7 @@ def segment_points(index):
         # Flat ground around the start, and a taper at both ends of every segment.
         calm = smoothstep((world_x - (CAR_START_X + 25)) / 60.0)
         taper = smoothstep(along / 30.0) * smoothstep((length_world - along) / 30.0)
-        points.append([rnd(u, 2), rnd(hill_height(world_x, difficulty) * calm * taper, 3)])
+        points.append([rnd(u, 2), rnd(hill_height(world_x, difficulty) * calm * taper, 2)])
     return points
 
 
@@ -427,7 +427,7 @@ def floor_segment(index, rng):
             name = "Coin%d" % len(coins)
             coins.append(name)
             children.append(coin(name, rnd(u, 2), rnd(ground_at(points, u) + hover, 3)))
-        along += rng.uniform(18, 34)
+        along += rng.uniform(30, 50)
     seg_name = "FloreLine%d" % index
     # The floor's box image: a band of bedrock under the hills, tinted per theme.
     children.append(obj("Box", position=[SEGMENT_SPACING / 2, -9, 0],
