@@ -438,7 +438,7 @@ def floor_segment(index, rng):
         comp("Rigidbody2D", bodyType="Static"),
         comp("SpriteShape", points=points, closed=False, smooth=False, fill="FloorFill0",
              edge="FloorEdge0", edgeHeight=0.32, sortingOrder=5),
-        comp("EdgeCollider2D", points=points, friction=0.9),
+        comp("EdgeCollider2D", points=points, oneSided=True, friction=0.9),
         comp("ColorChangerFlore", spriteShapeController="Course/Floor/%s" % seg_name,
              boxImage="Course/Floor/%s/Box" % seg_name),
         comp("CoinsList", FloreLineParts_1_Coins=["Course/Floor/%s/%s" % (seg_name, c) for c in coins]),

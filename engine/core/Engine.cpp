@@ -265,14 +265,25 @@ void Engine::removeSystem(EngineSystem* system) {
 
 template <class F>
 void Engine::forEachBehaviour(std::uint8_t skipBit, F&& call) {
+    static_assert(Behaviour::kSkipUpdate == 1 && Behaviour::kSkipFixedUpdate == 2 &&
+                  Behaviour::kSkipLateUpdate == 4);
+    if (passesStale_) {
+        passesStale_ = false;
+        for (std::size_t k = 0; k < passes_.size(); ++k) {
+            passes_[k].clear();
+            for (Behaviour* b : behaviours_)
+                if (!(b->skip_ & (1u << k))) passes_[k].push_back(b);
+        }
+    }
     // Behaviours created during the loop join at the next merge; a behaviour destroyed
     // during it is skipped from then on.
-    std::size_t count = behaviours_.size();
+    const std::vector<Behaviour*>& pass = passes_[skipBit == 1 ? 0 : skipBit == 2 ? 1 : 2];
+    std::size_t count = pass.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours_[i];
-        if ((b->skip_ & skipBit) || !b->started_ || !b->lastActive_ || b->destroyRequested_)
-            continue;
+        Behaviour* b = pass[i];
+        if (!b->started_ || !b->lastActive_ || b->destroyRequested_) continue;
         call(*b);
+        if (b->skip_ & skipBit) passesStale_ = true;  // not overridden: leaves the list
     }
 }
 
@@ -329,6 +340,7 @@ void Engine::runStarts() {
         for (Behaviour* b : added_)
             if (!b->dead_) behaviours_.push_back(b);
         added_.clear();
+        passesStale_ = true;
         std::stable_sort(behaviours_.begin(), behaviours_.end(), [](Behaviour* a, Behaviour* b) {
             if (a->order_ != b->order_) return a->order_ < b->order_;
             return a->sequence_ < b->sequence_;
@@ -493,6 +505,7 @@ void Engine::destroyPending() {
         // 2. Out of the engine's lists, while the memory is still there.
         auto isDead = [](Behaviour* b) { return b->dead_; };
         std::erase_if(behaviours_, isDead);
+        passesStale_ = true;
         std::erase_if(added_, isDead);
         std::erase_if(toStart_, isDead);
         std::erase_if(timers_, [](const Timer& t) { return t.behaviour && t.behaviour->dead_; });
@@ -515,6 +528,8 @@ void Engine::destroyPending() {
         }
         std::erase_if(objects_,
                       [](const std::unique_ptr<GameObject>& o) { return o->destroyRequested_; });
+        // Lists cached while the doomed were still there (from their OnDestroy) are stale.
+        structureChanged();
     }
 }
 

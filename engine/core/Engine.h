@@ -2,6 +2,7 @@
 // The engine: the scene's objects, the clocks, the frame loop, delayed calls and
 // routines, scene loads, and the systems (physics, tweens, UI, rendering) that plug
 // into fixed points of the frame.
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -154,6 +155,10 @@ class Engine {
     std::vector<Behaviour*> behaviours_;  // sorted by execution order, then creation
     std::vector<Behaviour*> added_;       // waiting to join behaviours_
     std::vector<Behaviour*> toStart_;
+    // Those of behaviours_ that take part in Update, FixedUpdate and LateUpdate: a class
+    // that does not override one leaves its list after the first call.
+    std::array<std::vector<Behaviour*>, 3> passes_;
+    bool passesStale_ = true;
     std::vector<GameObject*> building_;
     int buildDepth_ = 0;
     bool destroyQueued_ = false;

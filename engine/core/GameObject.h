@@ -3,6 +3,8 @@
 // hierarchy, and its components in the order they were added.
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -47,7 +49,7 @@ class GameObject final : public Object {
     template <class T>
     T* getComponent() const {
         for (auto& c : components_)
-            if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+            if (T* typed = as<T>(c.get())) return typed;
         return nullptr;
     }
     // This object first, then its descendants depth first.
@@ -65,7 +67,7 @@ class GameObject final : public Object {
     std::vector<T*> getComponents() const {
         std::vector<T*> result;
         for (auto& c : components_)
-            if (auto* typed = dynamic_cast<T*>(c.get())) result.push_back(typed);
+            if (T* typed = as<T>(c.get())) result.push_back(typed);
         return result;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -75,6 +77,15 @@ class GameObject final : public Object {
   private:
     friend class Engine;
     friend class Transform;
+    // A final class has no subclasses, so comparing the exact type is enough, and much
+    // cheaper than a dynamic_cast on the frame path.
+    template <class T>
+    static T* as(Component* c) {
+        if constexpr (std::is_final_v<T>)
+            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        else
+            return dynamic_cast<T*>(c);
+    }
     friend class Component;
     void attach(std::unique_ptr<Component> component);
     void refreshActiveInHierarchy();

@@ -242,8 +242,16 @@ void EdgeCollider2D::setPoints(std::vector<Vec2> points) {
     rebuild();
 }
 
+void EdgeCollider2D::setOneSided(bool oneSided) {
+    if (oneSided == oneSided_) return;
+    oneSided_ = oneSided;
+    rebuild();
+}
+
 void EdgeCollider2D::describe(std::vector<ColliderShape>& parts) const {
-    parts.push_back({ColliderShape::Kind::Path, shifted(points_, offset())});
+    ColliderShape line{ColliderShape::Kind::Path, shifted(points_, offset())};
+    line.oneSided = oneSided_;
+    parts.push_back(std::move(line));
 }
 
 std::uint64_t Collider2D::placementStamp() const {

@@ -43,6 +43,7 @@ struct ColliderShape {
     std::vector<Vec2> points;  // Polygon: one outline (any number of corners); Path: a line
     Vec2 center;               // Circle
     float radius = 0;          // Circle
+    bool oneSided = false;     // Path: solid only on its left, looking from point to point
 };
 
 class Collider2D : public Component {
@@ -140,15 +141,20 @@ class PolygonCollider2D final : public Collider2D {
     std::vector<Vec2> points_{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
 };
 
-// A line through its points, solid from both sides (a floor, a wall, a border).
+// A line through its points, solid from both sides (a wall, a border), or one-sided: solid
+// only on its left looking from point to point, so above a line drawn left to right. A
+// ground surface needs no more, and costs the physics half as much.
 class EdgeCollider2D final : public Collider2D {
   public:
     const std::vector<Vec2>& points() const { return points_; }
     void setPoints(std::vector<Vec2> points);
+    bool oneSided() const { return oneSided_; }
+    void setOneSided(bool oneSided);
 
   private:
     void describe(std::vector<ColliderShape>& parts) const override;
     std::vector<Vec2> points_{{-0.5f, 0}, {0.5f, 0}};
+    bool oneSided_ = false;
 };
 
 }  // namespace rl

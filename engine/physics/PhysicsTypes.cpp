@@ -127,7 +127,10 @@ void registerColliders(TypeRegistry& r) {
     r.add<EdgeCollider2D, C>("EdgeCollider2D")
         .property<std::vector<Vec2>>(
             "points", [](EdgeCollider2D& c) { return c.points(); },
-            [](EdgeCollider2D& c, const std::vector<Vec2>& v) { c.setPoints(v); });
+            [](EdgeCollider2D& c, const std::vector<Vec2>& v) { c.setPoints(v); })
+        .property<bool>(
+            "oneSided", [](EdgeCollider2D& c) { return c.oneSided(); },
+            [](EdgeCollider2D& c, const bool& v) { c.setOneSided(v); });
 }
 
 void registerWheelJoint(TypeRegistry& r) {

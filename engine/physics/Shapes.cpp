@@ -63,7 +63,8 @@ b2Fixture* add(b2Body& body, const b2Shape& shape, const b2FixtureDef& base) {
     return body.CreateFixture(&def);
 }
 
-void addPath(b2Body& body, std::vector<b2Vec2> p, const b2FixtureDef& base,
+// `oneSided`: solid only on the left looking along `p`.
+void addPath(b2Body& body, std::vector<b2Vec2> p, bool oneSided, const b2FixtureDef& base,
              std::vector<b2Fixture*>& out, const std::string& who) {
     // Box2D refuses segments shorter than its linear slop.
     const float weld = 1.01f * kSlop;
@@ -79,15 +80,16 @@ void addPath(b2Body& body, std::vector<b2Vec2> p, const b2FixtureDef& base,
         log::error(who + ": an edge needs two points apart");
         return;
     }
-    if (kept.size() == 2) {
+    if (kept.size() == 2 && !oneSided) {
         b2EdgeShape edge;
         edge.SetTwoSided(kept[0], kept[1]);
         out.push_back(add(body, edge, base));
         return;
     }
-    // Box2D's chains are solid from one side only; one chain each way makes a line that
-    // holds from both sides, each with the smooth joints between its segments.
-    for (int pass = 0; pass < 2; ++pass) {
+    // Box2D's chains are solid on their right only, with smooth joints between segments:
+    // the reversed chain holds on our left, and both together make a line solid both ways.
+    std::reverse(kept.begin(), kept.end());
+    for (int pass = 0; pass < (oneSided ? 1 : 2); ++pass) {
         if (pass == 1) std::reverse(kept.begin(), kept.end());
         b2ChainShape chain;
         int count = static_cast<int>(kept.size());
@@ -190,7 +192,10 @@ void createFixtures(b2Body& body, const std::vector<ColliderShape>& parts, const
                 std::vector<b2Vec2> mapped;
                 mapped.reserve(part.points.size());
                 for (const Vec2& p : part.points) mapped.push_back(toB2(apply(map, p)));
-                addPath(body, std::move(mapped), base, out, who);
+                // A mirroring map turns our left into the body's right.
+                bool mirrored = map[2] * map[5] - map[3] * map[4] < 0;
+                if (part.oneSided && mirrored) std::reverse(mapped.begin(), mapped.end());
+                addPath(body, std::move(mapped), part.oneSided, base, out, who);
                 break;
             }
         }

@@ -17,11 +17,14 @@ namespace rl {
 
 template <class T>
 void RenderSystem::List<T>::set(T* item, bool live) {
-    auto it = std::find(items.begin(), items.end(), item);
+    auto it = slots.find(item);
     if (live) {
-        if (it == items.end()) items.push_back(item);
-    } else if (it != items.end()) {
-        *it = nullptr;  // lists may be walked while an item leaves
+        if (it != slots.end()) return;
+        slots.emplace(item, items.size());
+        items.push_back(item);
+    } else if (it != slots.end()) {
+        items[it->second] = nullptr;  // lists may be walked while an item leaves
+        slots.erase(it);
         holes = true;
     }
 }
@@ -30,6 +33,7 @@ template <class T>
 void RenderSystem::List<T>::compact() {
     if (!holes) return;
     std::erase(items, nullptr);
+    for (std::size_t i = 0; i < items.size(); ++i) slots[items[i]] = i;
     holes = false;
 }
 
@@ -67,8 +71,7 @@ void RenderSystem::track(Camera& camera, bool live) {
 }
 
 void RenderSystem::track(CameraRig& rig, bool live) {
-    bool known = std::find(rigs_.items.begin(), rigs_.items.end(), &rig) != rigs_.items.end();
-    if (live && !known) rig.liveSince_ = ++rigSequence_;
+    if (live && !rigs_.slots.contains(&rig)) rig.liveSince_ = ++rigSequence_;
     rigs_.set(&rig, live);
 }
 
@@ -104,6 +107,7 @@ void RenderSystem::onTimers(float dt) {
 }
 
 void RenderSystem::onFrameEnd() {
+    drawables_.compact();  // headless frames draw nothing, so this is where holes go
     rigs_.compact();
     cameras_.compact();
     for (Camera* camera : cameras_.items) {

@@ -6,6 +6,7 @@
 // the renderer differs. Make it before the scene's objects and destroy it before the
 // engine; the components find it as the engine's RenderSystem service.
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -64,6 +65,7 @@ class RenderSystem final : public EngineSystem {
     template <class T>
     struct List {
         std::vector<T*> items;  // removals leave nullptr until the next compact()
+        std::unordered_map<const T*, std::size_t> slots;  // where each live item is in items
         bool holes = false;
         void set(T* item, bool live);
         void compact();

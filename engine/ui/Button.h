@@ -11,7 +11,7 @@
 
 namespace rl {
 
-class Button : public PointerHandler {
+class Button final : public PointerHandler {
   public:
     bool interactable = true;
     std::vector<Call> onClick;

@@ -24,7 +24,7 @@ enum class ScreenMatchMode {
 std::string_view screenMatchModeName(ScreenMatchMode mode);
 std::optional<ScreenMatchMode> screenMatchModeFromName(std::string_view name);
 
-class Canvas : public Component {
+class Canvas final : public Component {
   public:
     int sortingOrder = 0;  // canvases with a higher order draw and take pointers on top
     ScreenMatchMode screenMatchMode = ScreenMatchMode::Expand;

@@ -21,7 +21,7 @@ class Graphic : public Component {
     Graphic() = default;
 };
 
-class Image : public Graphic {
+class Image final : public Graphic {
   public:
     // A sprite asset (drawn by the renderer); none draws a plain rect in `color`.
     const Asset* sprite = nullptr;
@@ -43,7 +43,7 @@ enum class TextAnchor {
 std::string_view textAnchorName(TextAnchor anchor);
 std::optional<TextAnchor> textAnchorFromName(std::string_view name);
 
-class Text : public Graphic {
+class Text final : public Graphic {
   public:
     std::string text;
     int fontSize = 40;            // reference pixels

@@ -19,7 +19,7 @@ enum class ScrollDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom 
 std::string_view scrollDirectionName(ScrollDirection direction);
 std::optional<ScrollDirection> scrollDirectionFromName(std::string_view name);
 
-class Scrollbar : public PointerHandler {
+class Scrollbar final : public PointerHandler {
   public:
     bool interactable = true;
     // The handle, whose anchors the bar sets along its direction; may be empty.

@@ -35,7 +35,7 @@ struct ScreenRect {
     friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
 };
 
-class UIRect : public Component {
+class UIRect final : public Component {
   public:
     // Non-finite values are refused with an error line, the rect unchanged.
     Vec2 anchorMin() const { return anchorMin_; }

@@ -37,11 +37,11 @@ void raycastTree(GameObject& object, Vec2 point, Graphic*& hit) {
         raycastTree(child->gameObject(), point, hit);
 }
 
-void syncTree(GameObject& object) {
+void collectRects(GameObject& object, std::vector<UIRect*>& out) {
     for (Transform* child : object.transform().children()) {
         GameObject& o = child->gameObject();
-        if (UIRect* rect = o.getComponent<UIRect>()) rect->sync();
-        syncTree(o);
+        if (UIRect* rect = o.getComponent<UIRect>()) out.push_back(rect);
+        collectRects(o, out);
     }
 }
 
@@ -154,14 +154,20 @@ PointerResult UISystem::release(GameObject& control) {
 
 // ---- queries --------------------------------------------------------------------------------
 
+void UISystem::refreshTrees() const {
+    if (treesVersion_ == engine_.structureVersion()) return;
+    treesVersion_ = engine_.structureVersion();
+    canvases_.clear();
+    rects_.clear();
+    for (auto& object : engine_.objects())
+        if (Canvas* c = object->getComponent<Canvas>(); c && c->isRoot()) {
+            canvases_.push_back(c);
+            collectRects(*object, rects_);
+        }
+}
+
 const std::vector<Canvas*>& UISystem::canvasesInOrder() const {
-    if (canvasesVersion_ != engine_.structureVersion()) {
-        canvasesVersion_ = engine_.structureVersion();
-        canvases_.clear();
-        for (auto& object : engine_.objects())
-            if (Canvas* c = object->getComponent<Canvas>(); c && c->isRoot())
-                canvases_.push_back(c);
-    }
+    refreshTrees();
     // Sort orders may change at any time; the list is short.
     std::stable_sort(canvases_.begin(), canvases_.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
@@ -169,10 +175,9 @@ const std::vector<Canvas*>& UISystem::canvasesInOrder() const {
 }
 
 void UISystem::layout() {
-    for (Canvas* canvas : canvasesInOrder()) {
-        canvas->apply();
-        syncTree(canvas->gameObject());
-    }
+    // Each canvas places itself before the rects under it; the trees do not overlap.
+    for (Canvas* canvas : canvasesInOrder()) canvas->apply();
+    for (UIRect* rect : rects_) rect->sync();
 }
 
 Graphic* UISystem::raycast(Vec2 position) {

@@ -17,6 +17,7 @@
 namespace rl {
 
 class Canvas;
+class UIRect;
 class Graphic;
 class PointerHandler;
 
@@ -97,9 +98,14 @@ class UISystem : public EngineSystem {
     Vec2 pressPosition_;
     bool pressing_ = false;
     bool dragging_ = false;
-    // The root canvases by sort order, found again only when the scene's structure changes.
+    // Finds the root canvases and the rects under them again if the structure changed.
+    void refreshTrees() const;
+
+    // The root canvases by sort order, and every rect under them with parents before
+    // children, found again only when the scene's structure changes.
     mutable std::vector<Canvas*> canvases_;
-    mutable std::uint64_t canvasesVersion_ = ~std::uint64_t{0};
+    mutable std::vector<UIRect*> rects_;
+    mutable std::uint64_t treesVersion_ = ~std::uint64_t{0};
 };
 
 }  // namespace rl

@@ -25,6 +25,32 @@ TEST_F(Lifecycle, FrameRunsCallbacksInDesignOrder) {
     EXPECT_EQ(journal(), (std::vector<std::string>{"a.FixedUpdate", "a.Update", "a.LateUpdate"}));
 }
 
+// Overrides LateUpdate only: it must drop out of the other passes without upsetting them.
+class LateOnly : public Behaviour {
+  public:
+    void LateUpdate() override { journal().push_back("late.LateUpdate"); }
+};
+
+TEST_F(Lifecycle, ClassesSkipOnlyTheCallbacksTheyDoNotOverride) {
+    engine.createObject("A")->addComponent<Probe>()->label = "a";
+    engine.createObject("L")->addComponent<LateOnly>();
+    engine.createObject("B")->addComponent<Probe>()->label = "b";
+    engine.frame(0.02f);
+    journal().clear();
+    for (int frame = 0; frame < 2; ++frame) {
+        if (frame == 1) engine.createObject("C")->addComponent<Probe>()->label = "c";
+        engine.frame(0.02f);
+    }
+    EXPECT_EQ(journal(), (std::vector<std::string>{
+                             "a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update",
+                             "a.LateUpdate", "late.LateUpdate", "b.LateUpdate",
+                             // C, made between frames (awake before its label is set), starts in
+                             // its first frame and joins every pass in order.
+                             "probe.Awake", "probe.OnEnable", "a.FixedUpdate", "b.FixedUpdate",
+                             "c.Start", "a.Update", "b.Update", "c.Update", "a.LateUpdate",
+                             "late.LateUpdate", "b.LateUpdate", "c.LateUpdate"}));
+}
+
 TEST_F(Lifecycle, BuildScopeAwakensInExecutionOrderAfterFieldsAreSet) {
     {
         Engine::BuildScope scope(engine);

@@ -1,4 +1,5 @@
 // Bodies under gravity, forces, freezing and teleports.
+#include <algorithm>
 #include <cmath>
 
 #include "tests/engine/physics/PhysicsFixture.h"
@@ -54,6 +55,50 @@ TEST_F(PhysicsTest, ChainHoldsFromBelowToo) {
     steps(150);
     EXPECT_NEAR(body->transform().position().y, -0.5f, 0.02f);
 }
+
+// A one-sided line holds on its left looking from point to point, and only there.
+struct OneSidedCase {
+    const char* name;
+    friend void PrintTo(const OneSidedCase& c, std::ostream* os) { *os << c.name; }
+    bool rightToLeft;  // the points run right to left
+    bool mirrored;     // under a parent scaled -1 in x
+    bool twoPoints;    // a single segment instead of a chain
+    float startY;      // the box starts here and falls towards the line
+    bool holds;
+};
+
+class OneSided : public PhysicsTest, public ::testing::WithParamInterface<OneSidedCase> {};
+
+TEST_P(OneSided, HoldsOnItsLeftOnly) {
+    const OneSidedCase& c = GetParam();
+    std::vector<Vec2> points =
+        c.twoPoints ? std::vector<Vec2>{{-10, 0}, {10, 0}} : flatPath(-10, 10, 0.5f);
+    if (c.rightToLeft) std::reverse(points.begin(), points.end());
+    GameObject* parent = engine.createObject("Ground");
+    if (c.mirrored) parent->transform().setLocalScale({-1, 1, 1});
+    floor("Line", points, &parent->transform())->setOneSided(true);
+    Rigidbody2D* body = box("Box", {0.3f, c.startY});
+    if (c.startY < 0) body->setGravityScale(-1);  // falls upwards
+    steps(150);
+    // How far the box got past the line, along its fall: -0.5 resting on it.
+    float past = c.startY > 0 ? -body->transform().position().y : body->transform().position().y;
+    if (c.holds)
+        EXPECT_NEAR(past, -0.5f, 0.02f);
+    else
+        EXPECT_GT(past, 5.0f);  // fell straight through
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, OneSided,
+    ::testing::Values(OneSidedCase{"LeftToRightHoldsAbove", false, false, false, 3, true},
+                      OneSidedCase{"LeftToRightLetsThroughFromBelow", false, false, false, -3,
+                                   false},
+                      OneSidedCase{"RightToLeftHoldsBelow", true, false, false, -3, true},
+                      OneSidedCase{"RightToLeftLetsThroughFromAbove", true, false, false, 3, false},
+                      OneSidedCase{"MirroredStillHoldsAbove", false, true, false, 3, true},
+                      OneSidedCase{"SegmentHoldsAbove", false, false, true, 3, true},
+                      OneSidedCase{"SegmentLetsThroughFromBelow", false, false, true, -3, false}),
+    CaseName{});
 
 TEST_F(PhysicsTest, KinematicBodyHoldsUntilMadeDynamic) {
     Rigidbody2D* body = box("Egg", {0, 5});
