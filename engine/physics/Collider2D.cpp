@@ -79,6 +79,7 @@ void Collider2D::attach() {
         def.position = toB2(ownPosition_);
         def.angle = ownRotation_ * kDegToRad;
         ownBody_ = world_->world_->CreateBody(&def);
+        world_->looseColliders_.push_back(this);
     }
     createFixtures();
     stamp_ = placementStamp();
@@ -93,6 +94,7 @@ void Collider2D::detach() {
     if (ownBody_) {
         world_->world_->DestroyBody(ownBody_);
         ownBody_ = nullptr;
+        std::erase(world_->looseColliders_, this);
     }
     if (Rigidbody2D* body = body_) {
         body_ = nullptr;

@@ -108,6 +108,7 @@ class Collider2D : public Component {
     Vec2 ownPosition_;  // pose of the own body (when there is one)
     float ownRotation_ = 0;
     bool registered_ = false;
+    std::size_t slot_ = 0;  // where it is in the world's list
 };
 
 class BoxCollider2D final : public Collider2D {

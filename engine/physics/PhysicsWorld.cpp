@@ -141,13 +141,17 @@ void PhysicsWorld::reattachBelow(Rigidbody2D& body) {
 
 void PhysicsWorld::addCollider(Collider2D& collider) {
     collider.registered_ = true;
+    collider.slot_ = colliders_.size();
     colliders_.push_back(&collider);
     collider.attach();
 }
 
 void PhysicsWorld::removeCollider(Collider2D& collider) {
     collider.detach();
-    std::erase(colliders_, &collider);
+    Collider2D* last = colliders_.back();
+    colliders_[collider.slot_] = last;
+    last->slot_ = collider.slot_;
+    colliders_.pop_back();
     collider.registered_ = false;
 }
 
@@ -216,8 +220,7 @@ void PhysicsWorld::pushTransforms() {
         }
         bodyTransform.clearSubtreeChanged();
     }
-    for (Collider2D* c : colliders_)
-        if (c->ownBody_) checkCollider(*c);
+    for (Collider2D* c : looseColliders_) checkCollider(*c);
 }
 
 // A collider's layer and placement: refilter, move its own body, or rebuild its shape.

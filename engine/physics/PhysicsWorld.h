@@ -103,9 +103,10 @@ class PhysicsWorld final : public EngineSystem {
     std::unique_ptr<b2World> world_;
     std::unique_ptr<ContactTracker> contacts_;
     std::unique_ptr<Filter> filter_;
-    b2Body* ground_ = nullptr;          // what a joint without a connected body holds on to
-    std::vector<Rigidbody2D*> bodies_;  // parents before children once sorted
-    std::vector<Collider2D*> colliders_;
+    b2Body* ground_ = nullptr;                 // what a joint without a connected body holds on to
+    std::vector<Rigidbody2D*> bodies_;         // parents before children once sorted
+    std::vector<Collider2D*> colliders_;       // in no order (removal swaps the last in)
+    std::vector<Collider2D*> looseColliders_;  // those with a static body of their own
     std::vector<WheelJoint2D*> joints_;
     std::array<std::uint32_t, 32> layerMasks_;  // bit b of entry a: layers a and b collide
     bool bodiesUnsorted_ = false;
