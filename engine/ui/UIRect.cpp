@@ -117,18 +117,19 @@ Vec2 UIRect::anchorReference() const {
 }
 
 void UIRect::sync() {
-    if (links().ownCanvas) return;  // the canvas places itself
     Transform& t = transform();
     const std::uint64_t key = layoutEpoch_ + engine().structureVersion();
     if (key == syncedKey_ && t.version() == syncedVersion_) return;  // still in place
-    Vec3 local = t.localPosition();
-    Vec2 reference = anchorReference();
-    if (written_ && (local.x != written_->x || local.y != written_->y))
-        anchoredPosition_ = local.xy() - reference;  // moved from outside: keep it there
-    Vec2 wanted = reference + anchoredPosition_;
-    if (wanted.x != local.x || wanted.y != local.y)
-        t.setLocalPosition({wanted.x, wanted.y, local.z});
-    written_ = wanted;
+    if (!links().ownCanvas) {                                        // a canvas places itself
+        Vec3 local = t.localPosition();
+        Vec2 reference = anchorReference();
+        if (written_ && (local.x != written_->x || local.y != written_->y))
+            anchoredPosition_ = local.xy() - reference;  // moved from outside: keep it there
+        Vec2 wanted = reference + anchoredPosition_;
+        if (wanted.x != local.x || wanted.y != local.y)
+            t.setLocalPosition({wanted.x, wanted.y, local.z});
+        written_ = wanted;
+    }
     syncedKey_ = key;
     syncedVersion_ = t.version();
 }
