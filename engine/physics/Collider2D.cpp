@@ -47,6 +47,7 @@ void Collider2D::detachFromWorld() {
     body_ = nullptr;
     ownBody_ = nullptr;
     fixtures_.clear();
+    stretches_.clear();
     registered_ = false;
 }
 
@@ -63,7 +64,8 @@ b2Body* Collider2D::nativeBody() const {
 }
 
 bool Collider2D::inWorld() const {
-    if (!world_ || fixtures_.empty() || destroyRequested() || gameObject().destroyRequested())
+    if (!world_ || (fixtures_.empty() && stretches_.empty()) || destroyRequested() ||
+        gameObject().destroyRequested())
         return false;
     b2Body* body = nativeBody();
     return body && body->IsEnabled();
@@ -103,6 +105,16 @@ void Collider2D::detach() {
     }
 }
 
+b2FixtureDef Collider2D::fixtureBase() const {
+    b2FixtureDef base;
+    base.density = density_;
+    base.friction = friction_;
+    base.restitution = bounciness_;
+    base.isSensor = trigger_;
+    base.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
+    return base;
+}
+
 void Collider2D::createFixtures() {
     b2Body* body = nativeBody();
     if (!body) return;
@@ -111,19 +123,54 @@ void Collider2D::createFixtures() {
     baked_ = relativeMap(transform(), body_ ? body_->transform() : transform());
     std::vector<ColliderShape> parts;
     describe(parts);
-    b2FixtureDef base;
-    base.density = density_;
-    base.friction = friction_;
-    base.restitution = bounciness_;
-    base.isSensor = trigger_;
-    base.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
-    physics::createFixtures(*body, parts, baked_, base, fixtures_, describeCollider(*this));
+    // Long lines on a static body wait, a stretch at a time, for something to come near.
+    bool stretch = body->GetType() == b2_staticBody;
+    physics::createFixtures(*body, parts, baked_, fixtureBase(), fixtures_, describeCollider(*this),
+                            stretch ? &stretches_ : nullptr);
+    if (!stretches_.empty()) world_->streamStretches(*this);
 }
 
 void Collider2D::destroyFixtures() {
     b2Body* body = nativeBody();
     for (b2Fixture* f : fixtures_) body->DestroyFixture(f);
     fixtures_.clear();
+    if (!stretches_.empty()) {
+        stretches_.clear();
+        world_->stopStreaming(*this);
+    }
+}
+
+void Collider2D::buildStretchesNear(const std::vector<std::array<Vec2, 2>>& regions) {
+    b2Body* body = nativeBody();
+    if (!body) return;
+    const bool all = body->GetType() != b2_staticBody;
+    // The regions in body coordinates.
+    const b2Transform& xf = body->GetTransform();
+    std::vector<std::array<Vec2, 2>> local;
+    for (const auto& r : regions) {
+        Vec2 lo{INFINITY, INFINITY}, hi{-INFINITY, -INFINITY};
+        for (Vec2 corner : {r[0], Vec2{r[1].x, r[0].y}, r[1], Vec2{r[0].x, r[1].y}}) {
+            Vec2 p = fromB2(b2MulT(xf, toB2(corner)));
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        }
+        local.push_back({lo, hi});
+    }
+    auto near = [&](const LineStretch& s) {
+        for (const auto& r : local)
+            if (s.lo.x <= r[1].x && r[0].x <= s.hi.x && s.lo.y <= r[1].y && r[0].y <= s.hi.y)
+                return true;
+        return false;
+    };
+    const b2FixtureDef base = fixtureBase();
+    std::vector<LineStretch> waiting;
+    for (LineStretch& s : stretches_) {
+        if (all || near(s))
+            physics::buildStretch(*body, s, base, fixtures_);
+        else
+            waiting.push_back(std::move(s));
+    }
+    stretches_ = std::move(waiting);
 }
 
 void Collider2D::rebuild() {

@@ -14,6 +14,7 @@
 
 class b2Body;
 class b2Fixture;
+struct b2FixtureDef;
 
 namespace rl {
 
@@ -34,6 +35,15 @@ struct ListenerCache {
     std::vector<Seen> seen;
     std::vector<Behaviour*> behaviours;
     void refresh(const GameObject& object);
+};
+
+// A stretch of a long open line, in body coordinates. Long lines on a static body are built
+// a stretch at a time, once something that moves comes near (PhysicsWorld::wakeStretches).
+struct LineStretch {
+    std::vector<Vec2> points;  // in the line's own order
+    Vec2 before, after;        // the line's points either side, for smooth joints
+    bool oneSided = false;     // solid on its left only, else both ways
+    Vec2 lo, hi;               // its bounds
 };
 }  // namespace physics
 
@@ -82,8 +92,12 @@ class Collider2D : public Component {
     void detach();  // fixtures (and an own body) out of the world
     Rigidbody2D* findBody() const;
     b2Body* nativeBody() const;
+    b2FixtureDef fixtureBase() const;
     void createFixtures();
     void destroyFixtures();
+    // Builds the stretches of its long lines that overlap any of `regions` (world bounds,
+    // lo and hi), all of them once its body is no longer static.
+    void buildStretchesNear(const std::vector<std::array<Vec2, 2>>& regions);
     // Pose or scale relative to the body changed since the shape was baked.
     bool geometryChanged() const;
     void detachFromWorld();  // the world goes away first
@@ -100,6 +114,7 @@ class Collider2D : public Component {
     Rigidbody2D* body_ = nullptr;
     b2Body* ownBody_ = nullptr;  // the static body of a collider without a rigid body
     std::vector<b2Fixture*> fixtures_;
+    std::vector<physics::LineStretch> stretches_;  // of long lines, not built yet
     std::uint64_t serial_ = 0;      // new for every set of fixtures; names contact pairs
     std::uint64_t stamp_ = 0;       // transform chain stamp at our last look
     int layer_ = 0;                 // the object's layer as the contact filter last saw it

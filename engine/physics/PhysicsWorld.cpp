@@ -90,6 +90,10 @@ int PhysicsWorld::nativeJointCount() const {
     return world_->GetJointCount();
 }
 
+int PhysicsWorld::nativeProxyCount() const {
+    return world_->GetProxyCount();
+}
+
 bool PhysicsWorld::layersCollide(int layerA, int layerB) const {
     if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) return true;
     return (layerMasks_[layerA] >> layerB) & 1u;
@@ -184,6 +188,7 @@ void PhysicsWorld::onFixedStep(float dt) {
         return log::error("PhysicsWorld: refused a step of " + std::to_string(dt) + " s");
     ++steps_;
     pushTransforms();
+    wakeStretches();
     holdFrozenAxes();
     world_->Step(dt, def_.velocityIterations, def_.positionIterations);
     restoreFrozenAxes();
@@ -205,6 +210,7 @@ void PhysicsWorld::pushTransforms() {
             continue;
         rb->body_->SetTransform(toB2(position), rotation * kDegToRad);
         if (rb->body_->GetType() != b2_staticBody) rb->body_->SetAwake(true);
+        stretchesMoved_ = true;
         rb->writtenPosition_ = position;
         rb->writtenRotation_ = normalizeDegrees(rotation);
     }
@@ -240,11 +246,69 @@ void PhysicsWorld::checkCollider(Collider2D& collider) {
         float rotation = t.rotation();
         if (!samePosition(position, c->ownPosition_) || !sameRotation(rotation, c->ownRotation_)) {
             c->ownBody_->SetTransform(toB2(position), rotation * kDegToRad);
+            stretchesMoved_ = true;
             c->ownPosition_ = position;
             c->ownRotation_ = normalizeDegrees(rotation);
         }
     }
     if (c->nativeBody() && c->geometryChanged()) c->rebuild();
+}
+
+// ---- long lines, a stretch at a time ---------------------------------------------------------
+
+namespace {
+// A waiting stretch is built once it comes within this many metres of anything that moves.
+// Nothing moves more than Box2D's 2 m in a step, so looking again whenever a moving body
+// has gone half the margin keeps every stretch built well before it can be touched.
+constexpr float kWakeMargin = 6;
+constexpr float kRecheckDistance = kWakeMargin / 2;
+}  // namespace
+
+void PhysicsWorld::streamStretches(Collider2D& collider) {
+    if (std::find(streaming_.begin(), streaming_.end(), &collider) == streaming_.end())
+        streaming_.push_back(&collider);
+    stretchesMoved_ = true;
+}
+
+void PhysicsWorld::stopStreaming(Collider2D& collider) {
+    std::erase(streaming_, &collider);
+}
+
+void PhysicsWorld::wakeStretches() {
+    if (streaming_.empty()) return;
+    bool look = stretchesMoved_;
+    for (Rigidbody2D* rb : bodies_) {
+        if (look) break;
+        if (rb->body_->GetType() == b2_staticBody) continue;
+        b2Vec2 p = rb->body_->GetPosition();
+        look = !rb->wakeCheckedAt_ || b2DistanceSquared(p, toB2(*rb->wakeCheckedAt_)) >
+                                          kRecheckDistance * kRecheckDistance;
+    }
+    if (!look) return;
+    stretchesMoved_ = false;
+    // The bounds of everything that moves, its shapes from their geometry (a body switched
+    // off has no broad-phase entries to ask), grown by the margin.
+    std::vector<std::array<Vec2, 2>> regions;
+    for (Rigidbody2D* rb : bodies_) {
+        b2Body* body = rb->body_;
+        if (body->GetType() == b2_staticBody) continue;
+        rb->wakeCheckedAt_ = fromB2(body->GetPosition());
+        b2AABB box{body->GetPosition(), body->GetPosition()};
+        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
+            for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+                b2AABB piece;
+                f->GetShape()->ComputeAABB(&piece, body->GetTransform(), i);
+                box.Combine(piece);
+            }
+        const b2Vec2 margin{kWakeMargin, kWakeMargin};
+        regions.push_back({fromB2(box.lowerBound - margin), fromB2(box.upperBound + margin)});
+    }
+    std::vector<Collider2D*> streaming;
+    streaming.swap(streaming_);
+    for (Collider2D* c : streaming) {
+        c->buildStretchesNear(regions);
+        if (!c->stretches_.empty()) streaming_.push_back(c);
+    }
 }
 
 // Box2D has no per-axis freeze: the frozen coordinate is held through the step and the

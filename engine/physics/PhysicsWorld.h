@@ -67,6 +67,8 @@ class PhysicsWorld final : public EngineSystem {
     // body of its own; one fixed body anchors joints without a connected body).
     int nativeBodyCount() const;
     int nativeJointCount() const;
+    // Broad-phase entries (one per segment of a line, one per other shape) in the world now.
+    int nativeProxyCount() const;
     Engine& engine() const { return engine_; }
 
   private:
@@ -90,6 +92,10 @@ class PhysicsWorld final : public EngineSystem {
     // Colliders on `body`'s object and below it that should now hang on another body.
     void reattachBelow(Rigidbody2D& body);
     std::uint64_t nextSerial() { return ++serials_; }
+    // Colliders with stretches of line not built yet.
+    void streamStretches(Collider2D& collider);
+    void stopStreaming(Collider2D& collider);
+    void wakeStretches();
 
     void pushTransforms();
     void checkCollider(Collider2D& collider);
@@ -108,6 +114,8 @@ class PhysicsWorld final : public EngineSystem {
     std::vector<Collider2D*> colliders_;       // in no order (removal swaps the last in)
     std::vector<Collider2D*> looseColliders_;  // those with a static body of their own
     std::vector<WheelJoint2D*> joints_;
+    std::vector<Collider2D*> streaming_;        // with stretches waiting to be built
+    bool stretchesMoved_ = false;               // look at the waiting stretches in the next step
     std::array<std::uint32_t, 32> layerMasks_;  // bit b of entry a: layers a and b collide
     bool bodiesUnsorted_ = false;
     std::uint64_t serials_ = 0;

@@ -3,6 +3,7 @@
 // Every setter acts on the simulated body at once. Until the object is built and active
 // the values are only kept, and the body is made from them when it comes alive.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -124,6 +125,7 @@ class Rigidbody2D final : public Component {
     Vec2 writtenPosition_;                // the pose last written to / read from the transform
     float writtenRotation_ = 0;           // degrees
     Vec2 held_;                           // frozen coordinates during a step
+    std::optional<Vec2> wakeCheckedAt_;   // where it was when waiting stretches were looked at
 };
 
 }  // namespace rl

@@ -63,9 +63,25 @@ b2Fixture* add(b2Body& body, const b2Shape& shape, const b2FixtureDef& base) {
     return body.CreateFixture(&def);
 }
 
+// Box2D's chains are solid on their right only, with smooth joints between segments: the
+// reversed chain holds on our left, and both together make a line solid both ways.
+void addChains(b2Body& body, const std::vector<b2Vec2>& points, b2Vec2 before, b2Vec2 after,
+               bool oneSided, const b2FixtureDef& base, std::vector<b2Fixture*>& out) {
+    const int count = static_cast<int>(points.size());
+    std::vector<b2Vec2> reversed(points.rbegin(), points.rend());
+    b2ChainShape back;
+    back.CreateChain(reversed.data(), count, after, before);
+    out.push_back(add(body, back, base));
+    if (oneSided) return;
+    b2ChainShape forward;
+    forward.CreateChain(points.data(), count, before, after);
+    out.push_back(add(body, forward, base));
+}
+
 // `oneSided`: solid only on the left looking along `p`.
 void addPath(b2Body& body, std::vector<b2Vec2> p, bool oneSided, const b2FixtureDef& base,
-             std::vector<b2Fixture*>& out, const std::string& who) {
+             std::vector<b2Fixture*>& out, const std::string& who,
+             std::vector<LineStretch>* stretches) {
     // Box2D refuses segments shorter than its linear slop.
     const float weld = 1.01f * kSlop;
     std::vector<b2Vec2> kept;
@@ -86,21 +102,37 @@ void addPath(b2Body& body, std::vector<b2Vec2> p, bool oneSided, const b2Fixture
         out.push_back(add(body, edge, base));
         return;
     }
-    // Box2D's chains are solid on their right only, with smooth joints between segments:
-    // the reversed chain holds on our left, and both together make a line solid both ways.
-    std::reverse(kept.begin(), kept.end());
-    for (int pass = 0; pass < (oneSided ? 1 : 2); ++pass) {
-        if (pass == 1) std::reverse(kept.begin(), kept.end());
-        b2ChainShape chain;
-        int count = static_cast<int>(kept.size());
-        if (closed) {
-            chain.CreateLoop(kept.data(), count);
-        } else {
-            b2Vec2 before = kept[0] + (kept[0] - kept[1]);
-            b2Vec2 after = kept[count - 1] + (kept[count - 1] - kept[count - 2]);
-            chain.CreateChain(kept.data(), count, before, after);
+    if (closed) {
+        std::reverse(kept.begin(), kept.end());
+        for (int pass = 0; pass < (oneSided ? 1 : 2); ++pass) {
+            if (pass == 1) std::reverse(kept.begin(), kept.end());
+            b2ChainShape loop;
+            loop.CreateLoop(kept.data(), static_cast<int>(kept.size()));
+            out.push_back(add(body, loop, base));
         }
-        out.push_back(add(body, chain, base));
+        return;
+    }
+    const std::size_t segments = kept.size() - 1;
+    b2Vec2 before = kept[0] + (kept[0] - kept[1]);
+    b2Vec2 after = kept[segments] + (kept[segments] - kept[segments - 1]);
+    if (!stretches || segments <= 2 * kStretchSegments) {
+        addChains(body, kept, before, after, oneSided, base, out);
+        return;
+    }
+    for (std::size_t first = 0; first < segments; first += kStretchSegments) {
+        std::size_t last = std::min(first + kStretchSegments, segments);
+        LineStretch stretch;
+        stretch.oneSided = oneSided;
+        stretch.before = fromB2(first == 0 ? before : kept[first - 1]);
+        stretch.after = fromB2(last == segments ? after : kept[last + 1]);
+        stretch.lo = stretch.hi = fromB2(kept[first]);
+        for (std::size_t i = first; i <= last; ++i) {
+            Vec2 v = fromB2(kept[i]);
+            stretch.points.push_back(v);
+            stretch.lo = {std::min(stretch.lo.x, v.x), std::min(stretch.lo.y, v.y)};
+            stretch.hi = {std::max(stretch.hi.x, v.x), std::max(stretch.hi.y, v.y)};
+        }
+        stretches->push_back(std::move(stretch));
     }
 }
 
@@ -152,9 +184,17 @@ std::vector<std::vector<Vec2>> convexPieces(std::vector<Vec2> outline) {
     return pieces;
 }
 
+void buildStretch(b2Body& body, const LineStretch& stretch, const b2FixtureDef& base,
+                  std::vector<b2Fixture*>& out) {
+    std::vector<b2Vec2> points;
+    points.reserve(stretch.points.size());
+    for (const Vec2& v : stretch.points) points.push_back(toB2(v));
+    addChains(body, points, toB2(stretch.before), toB2(stretch.after), stretch.oneSided, base, out);
+}
+
 void createFixtures(b2Body& body, const std::vector<ColliderShape>& parts, const Affine& map,
-                    const b2FixtureDef& base, std::vector<b2Fixture*>& out,
-                    const std::string& who) {
+                    const b2FixtureDef& base, std::vector<b2Fixture*>& out, const std::string& who,
+                    std::vector<LineStretch>* stretches) {
     for (const ColliderShape& part : parts) {
         switch (part.kind) {
             case ColliderShape::Kind::Circle: {
@@ -195,7 +235,7 @@ void createFixtures(b2Body& body, const std::vector<ColliderShape>& parts, const
                 // A mirroring map turns our left into the body's right.
                 bool mirrored = map[2] * map[5] - map[3] * map[4] < 0;
                 if (part.oneSided && mirrored) std::reverse(mapped.begin(), mapped.end());
-                addPath(body, std::move(mapped), part.oneSided, base, out, who);
+                addPath(body, std::move(mapped), part.oneSided, base, out, who, stretches);
                 break;
             }
         }
