@@ -125,8 +125,9 @@ void Collider2D::createFixtures() {
     describe(parts);
     // Long lines on a static body wait, a stretch at a time, for something to come near.
     bool stretch = body->GetType() == b2_staticBody;
-    physics::createFixtures(*body, parts, baked_, fixtureBase(), fixtures_, describeCollider(*this),
-                            stretch ? &stretches_ : nullptr);
+    physics::createFixtures(
+        *body, parts, baked_, fixtureBase(), fixtures_, [this] { return describeCollider(*this); },
+        stretch ? &stretches_ : nullptr);
     if (!stretches_.empty()) world_->streamStretches(*this);
 }
 

@@ -80,8 +80,7 @@ void addChains(b2Body& body, const std::vector<b2Vec2>& points, b2Vec2 before, b
 
 // `oneSided`: solid only on the left looking along `p`.
 void addPath(b2Body& body, std::vector<b2Vec2> p, bool oneSided, const b2FixtureDef& base,
-             std::vector<b2Fixture*>& out, const std::string& who,
-             std::vector<LineStretch>* stretches) {
+             std::vector<b2Fixture*>& out, const Who& who, std::vector<LineStretch>* stretches) {
     // Box2D refuses segments shorter than its linear slop.
     const float weld = 1.01f * kSlop;
     std::vector<b2Vec2> kept;
@@ -93,7 +92,7 @@ void addPath(b2Body& body, std::vector<b2Vec2> p, bool oneSided, const b2Fixture
         closed = true;
     }
     if (kept.size() < 2) {
-        log::error(who + ": an edge needs two points apart");
+        log::error(who() + ": an edge needs two points apart");
         return;
     }
     if (kept.size() == 2 && !oneSided) {
@@ -193,7 +192,7 @@ void buildStretch(b2Body& body, const LineStretch& stretch, const b2FixtureDef& 
 }
 
 void createFixtures(b2Body& body, const std::vector<ColliderShape>& parts, const Affine& map,
-                    const b2FixtureDef& base, std::vector<b2Fixture*>& out, const std::string& who,
+                    const b2FixtureDef& base, std::vector<b2Fixture*>& out, const Who& who,
                     std::vector<LineStretch>* stretches) {
     for (const ColliderShape& part : parts) {
         switch (part.kind) {
@@ -201,7 +200,7 @@ void createFixtures(b2Body& body, const std::vector<ColliderShape>& parts, const
                 float sx = std::hypot(map[2], map[3]), sy = std::hypot(map[4], map[5]);
                 float radius = part.radius * std::max(sx, sy);
                 if (!(radius > 0)) {
-                    log::error(who + ": a circle needs a radius above 0");
+                    log::error(who() + ": a circle needs a radius above 0");
                     break;
                 }
                 b2CircleShape circle;
@@ -216,7 +215,7 @@ void createFixtures(b2Body& body, const std::vector<ColliderShape>& parts, const
                 for (const Vec2& p : part.points) mapped.push_back(apply(map, p));
                 auto pieces = convexPieces(std::move(mapped));
                 if (pieces.empty()) {
-                    log::error(who + ": the outline has no area or crosses itself");
+                    log::error(who() + ": the outline has no area or crosses itself");
                     break;
                 }
                 for (const auto& piece : pieces) {

@@ -1,5 +1,6 @@
 #pragma once
 // Internal to the physics module: Box2D fixtures from a collider's outline pieces.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,11 +13,14 @@ namespace rl::physics {
 // asks for stretches, so that a long floor costs the world only what lies near moving bodies.
 constexpr std::size_t kStretchSegments = 32;
 
+// Names the collider in an error line; asked only when there is one to write.
+using Who = std::function<std::string()>;
+
 // Creates the fixtures for `parts` on `body`, each point mapped by `map` (collider to body
 // coordinates). A degenerate piece makes no fixture and writes one error-log line naming
-// `who`. Given `stretches`, long open lines go there in stretches instead of being built.
+// `who()`. Given `stretches`, long open lines go there in stretches instead of being built.
 void createFixtures(b2Body& body, const std::vector<ColliderShape>& parts, const Affine& map,
-                    const b2FixtureDef& base, std::vector<b2Fixture*>& out, const std::string& who,
+                    const b2FixtureDef& base, std::vector<b2Fixture*>& out, const Who& who,
                     std::vector<LineStretch>* stretches = nullptr);
 
 // Builds one stretch of a line on `body`.
