@@ -258,10 +258,31 @@ void PhysicsWorld::checkCollider(Collider2D& collider) {
 
 namespace {
 // A waiting stretch is built once it comes within this many metres of anything that moves.
-// Nothing moves more than Box2D's 2 m in a step, so looking again whenever a moving body
-// has gone half the margin keeps every stretch built well before it can be touched.
 constexpr float kWakeMargin = 6;
-constexpr float kRecheckDistance = kWakeMargin / 2;
+// Box2D moves nothing further than this in one step (b2_maxTranslation).
+constexpr float kStepTravel = 2;
+
+// A body's bounds from the geometry of its shapes (a body switched off has no broad-phase
+// entries to ask).
+b2AABB boundsOf(const b2Body& body) {
+    b2AABB box{body.GetPosition(), body.GetPosition()};
+    for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext())
+        for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+            b2AABB piece;
+            f->GetShape()->ComputeAABB(&piece, body.GetTransform(), i);
+            box.Combine(piece);
+        }
+    return box;
+}
+
+std::array<Vec2, 2> grown(const b2AABB& box, float by) {
+    return {fromB2(box.lowerBound) - Vec2{by, by}, fromB2(box.upperBound) + Vec2{by, by}};
+}
+
+bool inside(const std::array<Vec2, 2>& inner, const std::array<Vec2, 2>& outer) {
+    return outer[0].x <= inner[0].x && outer[0].y <= inner[0].y && inner[1].x <= outer[1].x &&
+           inner[1].y <= outer[1].y;
+}
 }  // namespace
 
 void PhysicsWorld::streamStretches(Collider2D& collider) {
@@ -274,34 +295,25 @@ void PhysicsWorld::stopStreaming(Collider2D& collider) {
     std::erase(streaming_, &collider);
 }
 
+// Every moving body carries the region its waiting stretches were last looked at for; once
+// what it could reach in the coming step leaves that region, they are looked at again, so a
+// stretch is always built before anything can touch it.
 void PhysicsWorld::wakeStretches() {
     if (streaming_.empty()) return;
     bool look = stretchesMoved_;
     for (Rigidbody2D* rb : bodies_) {
         if (look) break;
         if (rb->body_->GetType() == b2_staticBody) continue;
-        b2Vec2 p = rb->body_->GetPosition();
-        look = !rb->wakeCheckedAt_ || b2DistanceSquared(p, toB2(*rb->wakeCheckedAt_)) >
-                                          kRecheckDistance * kRecheckDistance;
+        look =
+            !rb->wakeRegion_ || !inside(grown(boundsOf(*rb->body_), kStepTravel), *rb->wakeRegion_);
     }
     if (!look) return;
     stretchesMoved_ = false;
-    // The bounds of everything that moves, its shapes from their geometry (a body switched
-    // off has no broad-phase entries to ask), grown by the margin.
     std::vector<std::array<Vec2, 2>> regions;
     for (Rigidbody2D* rb : bodies_) {
-        b2Body* body = rb->body_;
-        if (body->GetType() == b2_staticBody) continue;
-        rb->wakeCheckedAt_ = fromB2(body->GetPosition());
-        b2AABB box{body->GetPosition(), body->GetPosition()};
-        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
-            for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
-                b2AABB piece;
-                f->GetShape()->ComputeAABB(&piece, body->GetTransform(), i);
-                box.Combine(piece);
-            }
-        const b2Vec2 margin{kWakeMargin, kWakeMargin};
-        regions.push_back({fromB2(box.lowerBound - margin), fromB2(box.upperBound + margin)});
+        if (rb->body_->GetType() == b2_staticBody) continue;
+        rb->wakeRegion_ = grown(boundsOf(*rb->body_), kWakeMargin);
+        regions.push_back(*rb->wakeRegion_);
     }
     std::vector<Collider2D*> streaming;
     streaming.swap(streaming_);

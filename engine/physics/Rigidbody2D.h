@@ -2,6 +2,7 @@
 // A rigid body: puts its object (and the colliders on it and below it) under physics.
 // Every setter acts on the simulated body at once. Until the object is built and active
 // the values are only kept, and the body is made from them when it comes alive.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -125,7 +126,8 @@ class Rigidbody2D final : public Component {
     Vec2 writtenPosition_;                // the pose last written to / read from the transform
     float writtenRotation_ = 0;           // degrees
     Vec2 held_;                           // frozen coordinates during a step
-    std::optional<Vec2> wakeCheckedAt_;   // where it was when waiting stretches were looked at
+    std::optional<std::array<Vec2, 2>> wakeRegion_;  // lo and hi: what waiting stretches
+                                                     // were last looked at for
 };
 
 }  // namespace rl
