@@ -19,6 +19,7 @@
 #include "app/HeadlessApp.h"
 #include "app/Types.h"
 #include "app/WindowApp.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/scene/SceneFile.h"
@@ -168,8 +169,10 @@ int main(int argc, char** argv) {
     }
 
     // The scene file is the biggest cost of starting: it is read on a worker while the
-    // window opens (reading it touches nothing but its own result).
+    // window opens (reading it touches nothing but its own result), and the sounds it names
+    // are made on another meanwhile.
     const double setupSeconds = secondsSince(launched);
+    std::future<void> sounds = rl::prepareSounds();
     double sceneFileSeconds = 0;
     std::future<rl::SceneParseResult> parsing =
         std::async(std::launch::async, [&scenePath, &sceneFileSeconds] {

@@ -1,7 +1,9 @@
 #include "engine/audio/AudioClip.h"
 
+#include <future>
 #include <map>
 #include <mutex>
+#include <optional>
 
 namespace rl {
 
@@ -9,16 +11,36 @@ AudioClip::AudioClip(std::string name, std::shared_ptr<const ClipSamples> sample
     : Asset(std::move(name)),
       samples_(samples ? std::move(samples) : std::make_shared<const ClipSamples>()) {}
 
-std::shared_ptr<const ClipSamples> recipeSamples(std::string_view recipe) {
+namespace {
+using Samples = std::shared_ptr<const ClipSamples>;
+
+// Every recipe is made once per process: the first to ask makes it, whoever asks meanwhile
+// waits for that one result.
+std::shared_future<Samples> made(std::string_view recipe) {
     static std::mutex mutex;
-    static std::map<std::string, std::shared_ptr<const ClipSamples>, std::less<>> made;
+    static std::map<std::string, std::shared_future<Samples>, std::less<>> all;
     std::lock_guard lock(mutex);
-    if (auto it = made.find(recipe); it != made.end()) return it->second;
-    std::optional<ClipSamples> samples = synthesizeSound(recipe);
-    if (!samples) return nullptr;
-    auto shared = std::make_shared<const ClipSamples>(std::move(*samples));
-    made.emplace(std::string(recipe), shared);
-    return shared;
+    if (auto it = all.find(recipe); it != all.end()) return it->second;
+    auto made =
+        std::async(std::launch::deferred, [name = std::string(recipe)]() -> Samples {
+            std::optional<ClipSamples> samples = synthesizeSound(name);
+            return samples ? std::make_shared<const ClipSamples>(std::move(*samples)) : nullptr;
+        }).share();
+    all.emplace(std::string(recipe), made);
+    return made;
+}
+}  // namespace
+
+std::shared_ptr<const ClipSamples> recipeSamples(std::string_view recipe) {
+    return made(recipe).get();
+}
+
+std::future<void> prepareSounds() {
+    return std::async(std::launch::async, [] {
+        // The long music loops first: they take most of the time.
+        const auto& names = soundRecipeNames();
+        for (auto it = names.rbegin(); it != names.rend(); ++it) made(*it).wait();
+    });
 }
 
 std::unique_ptr<AudioClip> makeClip(const std::string& name, const nlohmann::json& description,

@@ -1,6 +1,7 @@
 #pragma once
 // A sound the scene refers to by name: 16-bit mono samples synthesized from a recipe when
 // the scene file is parsed, shared by every source that plays it.
+#include <future>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,11 @@ class AudioClip final : public Asset {
 // The samples of a recipe, synthesized on the first request and kept for the process;
 // nullptr for an unknown recipe.
 std::shared_ptr<const ClipSamples> recipeSamples(std::string_view recipe);
+
+// Starts making every recipe's samples on a worker, so that they are ready by the time the
+// scene file asks for them. The future is ready once all are made; let it finish (its
+// destructor waits) before the process ends.
+std::future<void> prepareSounds();
 
 // The "clip" asset kind: {"kind": "clip", "recipe": "button_tap"}. On bad input returns
 // nullptr and sets `error` to what was wanted.
