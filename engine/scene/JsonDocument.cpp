@@ -40,12 +40,13 @@ class CountingIterator {
     const char** furthest_;
 };
 
-// Builds the DOM like nlohmann's own DOM parser and records the line of each member
-// and element by JSON pointer.
+// Builds the DOM like nlohmann's own DOM parser and, given `lines`, records the line of
+// each member and element by JSON pointer.
 class LineRecordingBuilder {
   public:
-    LineRecordingBuilder(std::string_view text, JsonDocument& doc, SceneError& error)
-        : text_(text), doc_(doc), error_(error), furthest_(text.data()) {
+    using Lines = std::unordered_map<std::string, int>;
+    LineRecordingBuilder(std::string_view text, JsonDocument& doc, SceneError& error, Lines* lines)
+        : text_(text), doc_(doc), error_(error), lines_(lines), furthest_(text.data()) {
         lineStarts_.push_back(0);
         for (std::size_t i = 0; i < text.size(); ++i)
             if (text[i] == '\n') lineStarts_.push_back(i + 1);
@@ -73,7 +74,7 @@ class LineRecordingBuilder {
         }
         lastKey_ = name;
         key_ = std::move(name);
-        doc_.lines[childPointer(frame.pointer, key_)] = line;
+        if (lines_) (*lines_)[childPointer(frame.pointer, key_)] = line;
         return true;
     }
 
@@ -107,22 +108,24 @@ class LineRecordingBuilder {
         return static_cast<int>(it - lineStarts_.begin());
     }
 
-    // Places a new value; returns it and its pointer.
+    // Places a new value; returns it and (when recording lines) its pointer.
     json* place(json&& value, std::string& pointer) {
         if (stack_.empty()) {
             doc_.root = std::move(value);
             pointer.clear();
-            doc_.lines[pointer] = currentLine();
+            if (lines_) (*lines_)[pointer] = currentLine();
             return &doc_.root;
         }
         Frame& frame = stack_.back();
         if (frame.node->is_array()) {
-            pointer = childPointer(frame.pointer, frame.node->size());
-            doc_.lines[pointer] = currentLine();
+            if (lines_) {
+                pointer = childPointer(frame.pointer, frame.node->size());
+                (*lines_)[pointer] = currentLine();
+            }
             frame.node->push_back(std::move(value));
             return &frame.node->back();
         }
-        pointer = childPointer(frame.pointer, key_);
+        if (lines_) pointer = childPointer(frame.pointer, key_);
         json& slot = (*frame.node)[key_];
         slot = std::move(value);
         return &slot;
@@ -147,6 +150,7 @@ class LineRecordingBuilder {
     std::string_view text_;
     JsonDocument& doc_;
     SceneError& error_;
+    Lines* lines_;
     const char* furthest_;
     std::vector<std::size_t> lineStarts_;
     std::vector<Frame> stack_;
@@ -178,10 +182,29 @@ std::string childPointer(const std::string& pointer, std::size_t index) {
     return pointer + "/" + std::to_string(index);
 }
 
+namespace {
+bool parseInto(std::string_view text, JsonDocument& out, SceneError& error,
+               LineRecordingBuilder::Lines* lines) {
+    LineRecordingBuilder builder(text, out, error, lines);
+    CountingIterator first(text.data(), builder.furthest());
+    CountingIterator last(text.data() + text.size(), builder.furthest());
+    bool ok = json::sax_parse(first, last, &builder, json::input_format_t::json, true,
+                              /*ignore_comments=*/true);
+    if (!ok && error.message.empty()) error = {out.file, 0, "", "the text is not valid JSON"};
+    return ok;
+}
+}  // namespace
+
 int JsonDocument::lineOf(std::string pointer) const {
+    if (!lines_) {
+        lines_.emplace();
+        JsonDocument again;
+        SceneError ignored;
+        parseInto(text, again, ignored, &*lines_);
+    }
     for (;;) {
-        auto it = lines.find(pointer);
-        if (it != lines.end()) return it->second;
+        auto it = lines_->find(pointer);
+        if (it != lines_->end()) return it->second;
         if (pointer.empty()) return 0;
         pointer.resize(pointer.rfind('/'));
     }
@@ -191,14 +214,9 @@ bool parseJson(std::string_view text, std::string file, JsonDocument& out, Scene
     error = SceneError{};
     out.file = std::move(file);
     out.root = nullptr;
-    out.lines.clear();
-    LineRecordingBuilder builder(text, out, error);
-    CountingIterator first(text.data(), builder.furthest());
-    CountingIterator last(text.data() + text.size(), builder.furthest());
-    bool ok = json::sax_parse(first, last, &builder, json::input_format_t::json, true,
-                              /*ignore_comments=*/true);
-    if (!ok && error.message.empty()) error = {out.file, 0, "", "the text is not valid JSON"};
-    return ok;
+    out.text = std::string(text);
+    out.lines_.reset();
+    return parseInto(out.text, out, error, nullptr);
 }
 
 }  // namespace rl::scene

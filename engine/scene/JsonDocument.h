@@ -1,6 +1,7 @@
 #pragma once
-// A JSON text (comments allowed) parsed into nlohmann's DOM, with the line of every
-// member and array element, so that loader errors can say where the bad value is.
+// A JSON text (comments allowed) parsed into nlohmann's DOM, which can tell the line of
+// every member and array element, so that loader errors can say where the bad value is.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -14,11 +15,17 @@ namespace rl::scene {
 struct JsonDocument {
     std::string file;
     nlohmann::json root;
-    // JSON pointer -> 1-based line: a member's key line, an array element's first line.
-    std::unordered_map<std::string, int> lines;
+    std::string text;  // what it was parsed from
 
-    // Line of the value at `pointer`, or of its nearest recorded ancestor.
+    // Line of the value at `pointer`, or of its nearest recorded ancestor: a member's key
+    // line, an array element's first line. The lines are found by reading the text again
+    // the first time one is asked for; only errors ask, and recording them all while
+    // parsing would cost as much as the parse.
     int lineOf(std::string pointer) const;
+
+  private:
+    friend bool parseJson(std::string_view, std::string, JsonDocument&, SceneError&);
+    mutable std::optional<std::unordered_map<std::string, int>> lines_;  // pointer -> line
 };
 
 // Parses `text`; on a syntax error (or a key given twice in one object) returns false
