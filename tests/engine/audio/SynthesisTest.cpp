@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/SoundRecipes.h"
@@ -134,6 +135,21 @@ TEST(ClipAsset, ClipsOfOneRecipeShareTheirSamples) {
     auto b = makeClip("B", nlohmann::json::parse(R"({"recipe": "reward"})"), error);
     ASSERT_TRUE(a && b);
     EXPECT_EQ(a->shared(), b->shared());
+}
+
+TEST(ClipAsset, SoundsMadeInTheBackgroundAreTheOnesEveryoneGets) {
+    std::future<void> preparing = prepareSounds();
+    // Asked for from two threads while the worker may still be making it.
+    std::shared_ptr<const ClipSamples> a, b;
+    std::thread other([&] { a = recipeSamples("music_theme10"); });
+    b = recipeSamples("music_theme10");
+    other.join();
+    preparing.get();
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a, recipeSamples("music_theme10"));
+    EXPECT_EQ(a->samples, synthesizeSound("music_theme10")->samples);
+    EXPECT_EQ(recipeSamples("no_such_sound"), nullptr);
 }
 
 }  // namespace
