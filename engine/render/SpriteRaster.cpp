@@ -38,11 +38,7 @@ struct Paint {
     std::uint32_t shade(float d, float x, float y) const {
         // Well outside: clear (colour only matters next to the edge, for filtering).
         if (d >= 1.5f) return 0;
-        if (d <= -(stroke + 0.5f)) {  // well inside: the fill alone
-            Color c = fillAt(x, y);
-            if (greyed) c = colors::grey(c);
-            return channel(c.a) << 24 | channel(c.r) << 16 | channel(c.g) << 8 | channel(c.b);
-        }
+        if (d <= -(stroke + 0.5f)) return inside(x, y);  // well inside: the fill alone
         float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
         Color c = fillAt(x, y);
         if (outline) {
@@ -52,6 +48,25 @@ struct Paint {
         if (greyed) c = colors::grey(c);
         return channel(c.a * cover) << 24 | channel(c.r) << 16 | channel(c.g) << 8 | channel(c.b);
     }
+
+  private:
+    // The fill pixel well inside. Pictures are drawn row by row, so unless the gradient
+    // runs across, the last row's answer holds for the whole row.
+    std::uint32_t inside(float x, float y) const {
+        const bool byRow = !gradient || gradient->vertical;
+        if (byRow && y == insideRow_) return insidePixel_;
+        Color c = fillAt(x, y);
+        if (greyed) c = colors::grey(c);
+        std::uint32_t pixel =
+            channel(c.a) << 24 | channel(c.r) << 16 | channel(c.g) << 8 | channel(c.b);
+        if (byRow) {
+            insideRow_ = y;
+            insidePixel_ = pixel;
+        }
+        return pixel;
+    }
+    mutable float insideRow_ = -1;
+    mutable std::uint32_t insidePixel_ = 0;
 };
 
 // Box and rounded box: the exact distance to a rectangle with round corners.
@@ -126,7 +141,7 @@ void drawPolygon(const Paint& k, const std::vector<Vec2>& outline, SpriteRaster&
         edges.push_back({a.x, a.y, b.x, b.y, std::min(a.x, b.x) - band, std::max(a.x, b.x) + band,
                          std::min(a.y, b.y) - band, std::max(a.y, b.y) + band});
     }
-    std::vector<const RasterEdge*> near;
+    std::vector<const RasterEdge*> near, active;
     std::vector<float> crossings;
     for (int j = 0; j < out.height; ++j) {
         float y = static_cast<float>(j) + 0.5f;
@@ -138,14 +153,21 @@ void drawPolygon(const Paint& k, const std::vector<Vec2>& outline, SpriteRaster&
                 crossings.push_back(e.ax + (y - e.ay) * (e.bx - e.ax) / (e.by - e.ay));
         }
         std::sort(crossings.begin(), crossings.end());
-        std::size_t passed = 0;
+        // Along the row, only the edges whose band the pixel is in: they join as x reaches
+        // their band and leave once it is past.
+        std::sort(near.begin(), near.end(),
+                  [](const RasterEdge* a, const RasterEdge* b) { return a->minX < b->minX; });
+        active.clear();
+        std::size_t passed = 0, joined = 0;
         for (int i = 0; i < out.width; ++i) {
             float x = static_cast<float>(i) + 0.5f;
             while (passed < crossings.size() && crossings[passed] <= x) ++passed;
+            while (joined < near.size() && near[joined]->minX <= x)
+                active.push_back(near[joined++]);
+            std::erase_if(active, [x](const RasterEdge* e) { return e->maxX < x; });
             bool inside = passed % 2 == 1;
             float d = kNoEdge;
-            for (const RasterEdge* e : near)
-                if (x >= e->minX && x <= e->maxX) d = std::min(d, segmentDistance(*e, x, y));
+            for (const RasterEdge* e : active) d = std::min(d, segmentDistance(*e, x, y));
             out.pixels[static_cast<std::size_t>(j) * out.width + i] =
                 k.shade(inside ? -d : d, x, y);
         }
