@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,30 @@ struct ConsentForm {
 struct ConsentFormResult {
     ConsentForm form;                  // set exactly when the load succeeded
     std::optional<std::string> error;  // why it failed, when it did
+};
+
+// The forms a consent service has loaded and not shown yet: while a form is available each
+// load hands out a new one, and each shows once.
+class ConsentForms {
+  public:
+    bool available = false;
+
+    ConsentFormResult load() {
+        ConsentFormResult result;
+        if (available) {
+            result.form = ConsentForm{next_++};
+            loaded_.insert(result.form.value);
+        } else {
+            result.error = "No consent form is available.";
+        }
+        return result;
+    }
+    bool loaded(ConsentForm form) const { return loaded_.contains(form.value); }
+    void shown(ConsentForm form) { loaded_.erase(form.value); }
+
+  private:
+    std::set<std::uint32_t> loaded_;
+    std::uint32_t next_ = 1;
 };
 
 // Receives the error text, or none when the step succeeded.

@@ -7,7 +7,6 @@
 // What a call returns (update error, form or no form) is fixed when the call is made.
 #include <cstdint>
 #include <optional>
-#include <set>
 #include <string>
 
 #include "engine/platform/ConsentService.h"
@@ -20,14 +19,14 @@ class HeadlessConsent final : public ConsentService {
     explicit HeadlessConsent(MainThreadQueue& queue) : poster_(queue) {}
 
     void requestInfoUpdate(const ConsentRequest& request, ConsentCallback done) override;
-    bool isFormAvailable() const override { return formAvailable_; }
+    bool isFormAvailable() const override { return forms_.available; }
     ConsentStatus status() const override { return status_; }
     void loadForm(std::function<void(const ConsentFormResult& result)> done) override;
     void showForm(ConsentForm form, ConsentCallback done) override;
 
     // Script.
-    void setStatus(ConsentStatus status) { status_ = status; }             // consent STATUS
-    void setFormAvailable(bool available) { formAvailable_ = available; }  // consent form on|off
+    void setStatus(ConsentStatus status) { status_ = status; }               // consent STATUS
+    void setFormAvailable(bool available) { forms_.available = available; }  // consent form on|off
     void setUpdateError(std::optional<std::string> error) {
         updateError_ = std::move(error);
     }                                                           // consent fail TEXT
@@ -42,10 +41,8 @@ class HeadlessConsent final : public ConsentService {
     GuardedPoster poster_;
     ConsentStatus status_ = ConsentStatus::NotRequired;
     ConsentStatus answer_ = ConsentStatus::Obtained;
-    bool formAvailable_ = false;
+    ConsentForms forms_;
     std::optional<std::string> updateError_;
-    std::set<std::uint32_t> loadedForms_;  // loaded and not shown yet
-    std::uint32_t nextForm_ = 1;
     int shown_ = 0;
     int updates_ = 0;
     std::optional<ConsentRequest> lastRequest_;

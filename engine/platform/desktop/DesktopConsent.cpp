@@ -65,11 +65,8 @@ void registerConsentDialogType(TypeRegistry& registry) {
 // ---- the service ------------------------------------------------------------------------------
 
 DesktopConsent::DesktopConsent(Engine& engine, const DesktopConsentDef& def)
-    : engine_(engine),
-      def_(def),
-      poster_(engine.mainThread()),
-      status_(def.status),
-      formAvailable_(def.status == ConsentStatus::Required) {
+    : engine_(engine), def_(def), poster_(engine.mainThread()), status_(def.status) {
+    forms_.available = def.status == ConsentStatus::Required;
     registerConsentDialogType(registry());
 }
 
@@ -89,14 +86,7 @@ void DesktopConsent::requestInfoUpdate(const ConsentRequest& /*request*/, Consen
 }
 
 void DesktopConsent::loadForm(std::function<void(const ConsentFormResult& result)> done) {
-    ConsentFormResult result;
-    if (formAvailable_) {
-        result.form = ConsentForm{nextForm_++};
-        loadedForms_.insert(result.form.value);
-    } else {
-        result.error = "No consent form is available.";
-    }
-    poster_.post([done = std::move(done), result] { callHandler(done, result); });
+    poster_.post([done = std::move(done), result = forms_.load()] { callHandler(done, result); });
 }
 
 void DesktopConsent::showForm(ConsentForm form, ConsentCallback done) {
@@ -105,9 +95,9 @@ void DesktopConsent::showForm(ConsentForm form, ConsentCallback done) {
             callHandler(done, std::optional<std::string>(error));
         });
     };
-    if (!loadedForms_.count(form.value)) return refuse("The consent form is not loaded.");
+    if (!forms_.loaded(form)) return refuse("The consent form is not loaded.");
     if (dialog()) return refuse("A consent form is already showing.");
-    loadedForms_.erase(form.value);  // a form shows once
+    forms_.shown(form);
     ++shown_;
     onDismissed_ = std::move(done);
     buildDialog();

@@ -13,7 +13,6 @@
 // "Accept" and "Decline" buttons.
 #include <cstdint>
 #include <optional>
-#include <set>
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -64,7 +63,7 @@ class DesktopConsent final : public ConsentService {
 
     void requestInfoUpdate(const ConsentRequest& request, ConsentCallback done) override;
     // Where consent is required at start; it stays available after the answer.
-    bool isFormAvailable() const override { return formAvailable_; }
+    bool isFormAvailable() const override { return forms_.available; }
     ConsentStatus status() const override { return status_; }
     void loadForm(std::function<void(const ConsentFormResult& result)> done) override;
     void showForm(ConsentForm form, ConsentCallback done) override;
@@ -87,9 +86,7 @@ class DesktopConsent final : public ConsentService {
     DesktopConsentDef def_;
     GuardedPoster poster_;
     ConsentStatus status_;
-    bool formAvailable_;
-    std::set<std::uint32_t> loadedForms_;  // loaded and not shown yet
-    std::uint32_t nextForm_ = 1;
+    ConsentForms forms_;
     Ref<GameObject> dialog_;
     Ref<ConsentDialog> behaviour_;
     ConsentCallback onDismissed_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/CodeScene.h"
 #include "engine/core/CoreTypes.h"
 #include "engine/core/Log.h"
 #include "tests/engine/core/Probe.h"
@@ -21,14 +22,10 @@ class Keeper : public Behaviour {
     }
 };
 
-class CodeScene : public SceneBlueprint {
-  public:
-    std::string name() const override { return "code"; }
-    void instantiate(Engine& engine) const override {
-        engine.createObject("Keeper")->addComponent<Keeper>();
-        engine.createObject("Stage")->addComponent<Probe>()->label = "stage";
-    }
-};
+void buildStage(Engine& engine) {
+    engine.createObject("Keeper")->addComponent<Keeper>();
+    engine.createObject("Stage")->addComponent<Probe>()->label = "stage";
+}
 
 class SceneLoad : public ::testing::Test {
   protected:
@@ -36,7 +33,7 @@ class SceneLoad : public ::testing::Test {
         startCoreTest();
         registry().add<Keeper, Behaviour>("Keeper");
         Keeper::Instance = nullptr;
-        engine.addScene(0, std::make_shared<CodeScene>());
+        engine.addScene(0, std::make_shared<CodeScene>(buildStage));
     }
     Engine engine;
 };

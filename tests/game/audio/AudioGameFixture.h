@@ -15,6 +15,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/Mixer.h"
+#include "engine/core/CodeScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
@@ -26,30 +27,17 @@
 #include "game/audio/SettingPanel.h"
 #include "game/audio/SoundController.h"
 #include "game/audio/VibrationController.h"
+#include "tests/engine/audio/ClipFixture.h"
 
 namespace game::test {
-
-inline std::unique_ptr<rl::AudioClip> clipOf(std::string name, float seconds) {
-    auto samples = std::make_shared<rl::ClipSamples>();
-    samples->sampleRate = 1000;
-    samples->samples.assign(static_cast<std::size_t>(seconds * 1000 + 0.5f), 0);
-    return std::make_unique<rl::AudioClip>(std::move(name), std::move(samples));
-}
 
 // An asset standing in for a button picture.
 struct Icon : rl::Asset {
     using rl::Asset::Asset;
 };
 
-class CodeScene : public rl::SceneBlueprint {
-  public:
-    explicit CodeScene(std::function<void(rl::Engine&)> build) : build_(std::move(build)) {}
-    std::string name() const override { return "code"; }
-    void instantiate(rl::Engine& engine) const override { build_(engine); }
-
-  private:
-    std::function<void(rl::Engine&)> build_;
-};
+using rl::CodeScene;
+using rl::test::clipOf;
 
 class AudioGame : public ::testing::Test {
   protected:

@@ -16,6 +16,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/Mixer.h"
+#include "engine/core/CodeScene.h"
 #include "engine/core/CoreTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -33,25 +34,12 @@
 #include "game/services/GoogleAds.h"
 #include "game/services/InternetConnectivityChecker.h"
 #include "game/services/ServicesRegistration.h"
+#include "tests/engine/audio/ClipFixture.h"
 
 namespace game::test {
 
-class CodeScene : public rl::SceneBlueprint {
-  public:
-    explicit CodeScene(std::function<void(rl::Engine&)> build) : build_(std::move(build)) {}
-    std::string name() const override { return "code"; }
-    void instantiate(rl::Engine& engine) const override { build_(engine); }
-
-  private:
-    std::function<void(rl::Engine&)> build_;
-};
-
-inline std::unique_ptr<rl::AudioClip> silentClip(std::string name, float seconds) {
-    auto samples = std::make_shared<rl::ClipSamples>();
-    samples->sampleRate = 1000;
-    samples->samples.assign(static_cast<std::size_t>(seconds * 1000), 0);
-    return std::make_unique<rl::AudioClip>(std::move(name), std::move(samples));
-}
+using rl::CodeScene;
+using rl::test::clipOf;
 
 class ServicesGame : public ::testing::Test {
   public:
@@ -143,7 +131,7 @@ class ServicesGame : public ::testing::Test {
     bool withRunController = true;
     bool adsButtonShownByScene = true;
 
-    std::unique_ptr<rl::AudioClip> music = silentClip("Music", 4.0f);
+    std::unique_ptr<rl::AudioClip> music = clipOf("Music", 4.0f);
     std::unique_ptr<rl::PrefStore> prefs = rl::PrefStore::inMemory();
     rl::Settings settings;
     rl::HeadlessMixer mixer;
