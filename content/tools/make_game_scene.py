@@ -602,13 +602,16 @@ def game_over_panel():
     return panel("GameOverPanel", children=[
         ui("Board", (0.5, 0.55), (900, 900), components=[comp("Image", sprite="Board")], children=[
             label("Title", "EGG BROKEN!", (0.5, 0.85), (0, 0), (820, 140), 88, INK),
-            label("Best", "0M", (0.5, 0.68), (0, 0), (700, 90), 60, INK),
-            ui("Coins", (0.5, 0.6), (400, 80), components=[
-                comp("Text", text="0", fontSize=56, color=hex_color("#b8860b"), alignment="MiddleCenter",
+            label("Best", "0M", (0.5, 0.70), (0, 0), (700, 90), 60, INK),
+            # The balance, left-aligned beside a coin so that the pair stays centred.
+            ui("Coins", (0.5, 0.61), (220, 80), (40, 0), components=[
+                comp("Text", text="0", fontSize=56, color=hex_color("#b8860b"), alignment="MiddleLeft",
                      raycastTarget=False),
-                comp("CoinChecker", LiveScore="Canvas/GameOverPanel/Board/Coins")]),
-            button("RetryButton", None, (0.5, 0.4), (0, 0), (300, 300), "ReloadGame", 0,
-                   art="RetryPlain", children=[label("Label", "RETRY", (0.5, 0.5), (0, 0), (280, 120), 56)]),
+                comp("CoinChecker", LiveScore="Canvas/GameOverPanel/Board/Coins")], children=[
+                ui("Icon", (0, 0.5), (64, 64), (-44, 0), components=[
+                    comp("Image", sprite="CoinIcon", raycastTarget=False)])]),
+            button("RetryButton", None, (0.5, 0.38), (0, 0), (260, 260), "ReloadGame", 0,
+                   art="RetryPlain", children=[label("Label", "RETRY", (0.5, 0.5), (0, 0), (240, 110), 52)]),
             button("HomeButton", "HOME", (0.25, 0.12), (0, 0), (320, 130), "Home", 0, art="ButtonBlue"),
             button("AdsButton", "+200", (0.75, 0.12), (0, 0), (320, 130), "CoinAnim",
                    art="ButtonOrange", active=False),
