@@ -510,6 +510,36 @@ def panel(name, children, art="PanelDim", active=False):
               active=active)
 
 
+def note_outline():
+    """An eighth note: an oval head, a stem up from its right end, a flag."""
+    cx, cy, rx, ry = -0.12, -0.27, 0.2, 0.14
+    right, left = cx + rx, cx + rx - 0.08  # the stem's sides
+    outline = [[right, cy], [right, 0.22], [0.34, 0.06], [0.3, 0.16], [right, 0.44], [left, 0.44]]
+    start = math.acos((left - cx) / rx)  # where the stem's left side meets the top of the head
+    steps = 14
+    for i in range(steps + 1):
+        a = start + (2 * math.pi - start) * i / steps
+        outline.append([cx + rx * math.cos(a), cy + ry * math.sin(a)])
+    return [[rnd(x), rnd(y)] for x, y in outline[:-1]]
+
+
+SETTING_ICONS = {
+    "Sound": [[-0.44, -0.16], [-0.16, -0.16], [0.16, -0.42], [0.16, 0.42], [-0.16, 0.16], [-0.44, 0.16]],
+    "Music": note_outline(),
+    # A phone with its buzz in teeth along both sides.
+    "Vibrate": [[-0.2, -0.44], [0.2, -0.44], [0.2, -0.24], [0.34, -0.16], [0.2, -0.08], [0.34, 0.0],
+                [0.2, 0.08], [0.34, 0.16], [0.2, 0.24], [0.2, 0.44], [-0.2, 0.44], [-0.2, 0.24],
+                [-0.34, 0.16], [-0.2, 0.08], [-0.34, 0.0], [-0.2, -0.08], [-0.34, -0.16], [-0.2, -0.24]],
+}
+
+
+def icon_size(name, height):
+    """A rect of `height` pixels with the picture's own proportions (images stretch)."""
+    xs = [p[0] for p in SETTING_ICONS[name]]
+    ys = [p[1] for p in SETTING_ICONS[name]]
+    return (round(height * (max(xs) - min(xs)) / (max(ys) - min(ys))), height)
+
+
 def ui_assets():
     def rounded(name, w, h, top, bottom, line):
         sprite(name, "roundedBox", [w, h], top, outline=line, radius=0.18, outlineWidth=0.05,
@@ -532,9 +562,14 @@ def ui_assets():
     sprite("RetryAd", "circle", [2, 2], hex_color("#ffbf5a"), outline=hex_color("#9a5410"),
            gradient=vertical(hex_color("#f08a1c"), hex_color("#ffbf5a")))
     sprite("CoinIcon", "circle", [1, 1], hex_color("#ffcc22"), outline=hex_color("#b8860b"))
+    # The settings pictures: a speaker, a note and a buzzing phone, in colour when on and
+    # grey when off.
     for name, on in (("Sound", "#7ee06a"), ("Music", "#ffd24a"), ("Vibrate", "#ff8a5a")):
-        sprite(name + "On", "circle", [1, 1], hex_color(on), outline=INK)
-        sprite(name + "Off", "circle", [1, 1], hex_color("#9aa1ad"), outline=INK)
+        points = SETTING_ICONS[name]
+        sprite(name + "On", "polygon", [1, 1], hex_color(on), outline=INK, points=points,
+               outlineWidth=0.05)
+        sprite(name + "Off", "polygon", [1, 1], hex_color("#9aa1ad"), outline=INK, points=points,
+               outlineWidth=0.05)
     sprite("LogoArt", "roundedBox", [6, 2], hex_color("#ffe08a"), outline=hex_color("#9c6b12"),
            radius=0.4, gradient=vertical(hex_color("#ffb938"), hex_color("#fff1b8")))
     assets["LogoMotion"] = {"kind": "animation", "states": [
@@ -630,7 +665,8 @@ def settings_panel():
     def toggle(name, y, operation, icon, caption):
         b = comp("Button", onClick=[{"target": "Canvas/SettingPanel#SettingPanel", "operation": operation}])
         return ui(name, (0.5, y), (620, 150), components=[comp("Image", sprite="ButtonBlue"), b], children=[
-            ui("Icon", (0, 0.5), (110, 110), (80, 0), components=[comp("Image", sprite=icon, raycastTarget=False)]),
+            ui("Icon", (0, 0.5), icon_size(icon[:-2], 110), (80, 0),
+               components=[comp("Image", sprite=icon, raycastTarget=False)]),
             label("Label", caption, (0.5, 0.5), (60, 0), (420, 120), 54)])
     return ui("SettingPanel", (0.5, 0.5), (860, 980), active=False, components=[
         comp("Image", sprite="Board"),
