@@ -585,11 +585,12 @@ def home_panel():
         ui("Logo", (0.5, 0.8), (820, 300), components=[
             comp("Image", sprite="LogoArt"), comp("Animator", controller="LogoMotion")],
            children=[label("Title", "RIDGELINE", (0.5, 0.5), (0, 0), (780, 220), 110, INK)]),
-        label("BestHome", "0M", (0.5, 0.66), (0, 0), (700, 90), 64),
-        ui("CoinsHome", (0.5, 0.6), (360, 90), children=[
+        # The best distance and the balance side by side, clear of the egg on the car below.
+        label("BestHome", "0M", (0.3, 0.675), (0, 0), (420, 90), 64),
+        ui("CoinsHome", (0.68, 0.675), (360, 90), children=[
             ui("Icon", (0, 0.5), (70, 70), (40, 0), components=[comp("Image", sprite="CoinIcon",
                                                                        raycastTarget=False)]),
-            label("Count", "0", (0.5, 0.5), (30, 0), (260, 90), 60)]),
+            label("Count", "0", (0.5, 0.5), (40, 0), (260, 90), 60, align="MiddleLeft")]),
         button("PlayButton", "PLAY", (0.5, 0.3), (0, 0), (560, 190), "PlayGame", font=90),
         ui("Countdown", (0.03, 0.97), (200, 70), pivot=(0, 0.5), components=[
             comp("Text", text="00:30", fontSize=40, color=WHITE, alignment="MiddleLeft", raycastTarget=False),
