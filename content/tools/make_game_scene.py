@@ -613,7 +613,7 @@ def game_play_panel():
             ui("CoinsInGame", (0.15, 0.94), (300, 90), children=[
                 ui("Icon", (0, 0.5), (64, 64), (36, 0), components=[
                     comp("Image", sprite="CoinIcon", raycastTarget=False)]),
-                label("Count", "0", (0.5, 0.5), (30, 0), (220, 90), 56)]),
+                label("Count", "0", (0.5, 0.5), (40, 0), (220, 90), 56, align="MiddleLeft")]),
             button("PauseButton", "II", (0.9, 0.94), (0, 0), (130, 130), "PauseGame",
                    art="ButtonGrey", font=60),
         ]),
