@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 
 #include "engine/core/Log.h"
@@ -265,6 +266,7 @@ void Engine::removeSystem(EngineSystem* system) {
 
 template <class F>
 void Engine::forEachBehaviour(std::uint8_t skipBit, F&& call) {
+    // One list per skip bit: passes_[k] for the bit 1 << k.
     static_assert(Behaviour::kSkipUpdate == 1 && Behaviour::kSkipFixedUpdate == 2 &&
                   Behaviour::kSkipLateUpdate == 4);
     if (passesStale_) {
@@ -277,7 +279,7 @@ void Engine::forEachBehaviour(std::uint8_t skipBit, F&& call) {
     }
     // Behaviours created during the loop join at the next merge; a behaviour destroyed
     // during it is skipped from then on.
-    const std::vector<Behaviour*>& pass = passes_[skipBit == 1 ? 0 : skipBit == 2 ? 1 : 2];
+    const std::vector<Behaviour*>& pass = passes_[std::countr_zero(skipBit)];
     std::size_t count = pass.size();
     for (std::size_t i = 0; i < count; ++i) {
         Behaviour* b = pass[i];
