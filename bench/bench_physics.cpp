@@ -3,7 +3,9 @@
 //   BareBox2D     - a Box2D world holding the same bodies, shapes and joints, stepped alone;
 //   PhysicsWorld  - the same scene as engine objects, through our fixed step (push moved
 //                   transforms, step, write poses back, dispatch contacts to behaviours).
-// Target: PhysicsWorld at most 1.2 times BareBox2D per step.
+// Target: PhysicsWorld at most 1.2 times BareBox2D per step. Our world builds the floor a
+// stretch at a time near the car, the bare one whole; its broad phase is the bigger, so the
+// ratio slightly understates what our step adds around Box2D.
 // Every 500 steps the car is put back at the start, so both drive the same stretch.
 // The counter x_check is the chassis' x after 8 s of driving from the start, untimed:
 // the two figures agree when both worlds simulate the same car.
@@ -66,7 +68,7 @@ struct BareCar {
     }
 
     BareCar() {
-        // The same floor our edge collider makes: one chain each way.
+        // The floor our edge collider makes, built whole: one chain each way.
         std::vector<b2Vec2> p;
         for (const rl::Vec2& v : floorPoints()) p.push_back({v.x, v.y});
         b2BodyDef groundDef;
