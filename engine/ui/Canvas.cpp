@@ -80,4 +80,17 @@ Canvas* canvasOf(const GameObject& object) {
     return found;
 }
 
+void findRootCanvases(const Engine& engine, std::vector<Canvas*>& out) {
+    out.clear();
+    for (const auto& object : engine.objects())
+        if (Canvas* c = object->getComponent<Canvas>(); c && c->isRoot()) out.push_back(c);
+}
+
+void sortBySortingOrder(std::vector<Canvas*>& canvases) {
+    for (std::size_t i = 1; i < canvases.size(); ++i)
+        for (std::size_t j = i; j > 0 && canvases[j - 1]->sortingOrder > canvases[j]->sortingOrder;
+             --j)
+            std::swap(canvases[j - 1], canvases[j]);
+}
+
 }  // namespace rl

@@ -6,11 +6,14 @@
 // at the bottom-left and y up. Its children lay out in reference pixels (see UIRect).
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
 namespace rl {
+
+class Engine;
 
 enum class ScreenMatchMode {
     // The whole reference area fits on the screen and the canvas grows along the
@@ -55,5 +58,11 @@ class Canvas final : public Component {
 
 // The root canvas above (or on) an object, or nullptr when it is not under one.
 Canvas* canvasOf(const GameObject& object);
+
+// The root canvases among the engine's objects, in the order the objects were made.
+void findRootCanvases(const Engine& engine, std::vector<Canvas*>& out);
+// Canvases by sorting order, ties kept in their order: an insertion sort, since there are
+// a handful and it needs no buffer (it runs every frame).
+void sortBySortingOrder(std::vector<Canvas*>& canvases);
 
 }  // namespace rl

@@ -29,17 +29,11 @@ void UIDrawList::collect(const Engine& engine) {
     // The root canvases are looked for again only when the scene's structure changes.
     if (canvasesVersion_ != engine.structureVersion() + 1) {
         canvasesVersion_ = engine.structureVersion() + 1;
-        found_.clear();
-        for (const auto& object : engine.objects())
-            if (Canvas* c = object->getComponent<Canvas>(); c && c->isRoot()) found_.push_back(c);
+        findRootCanvases(engine, found_);
     }
-    // Sorting orders may change at any time; ties keep the scene's order. An insertion
-    // sort: a handful of canvases, and unlike stable_sort it needs no buffer.
+    // Sorting orders may change at any time; ties keep the scene's order.
     canvases_.assign(found_.begin(), found_.end());
-    for (std::size_t i = 1; i < canvases_.size(); ++i)
-        for (std::size_t j = i;
-             j > 0 && canvases_[j - 1]->sortingOrder > canvases_[j]->sortingOrder; --j)
-            std::swap(canvases_[j - 1], canvases_[j]);
+    sortBySortingOrder(canvases_);
     for (Canvas* canvas : canvases_)
         if (liveComponent(canvas)) {
             screen_ = canvas->screenSize();

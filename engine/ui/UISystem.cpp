@@ -157,20 +157,14 @@ PointerResult UISystem::release(GameObject& control) {
 void UISystem::refreshTrees() const {
     if (treesVersion_ == engine_.structureVersion()) return;
     treesVersion_ = engine_.structureVersion();
-    canvases_.clear();
+    findRootCanvases(engine_, canvases_);
     rects_.clear();
-    for (auto& object : engine_.objects())
-        if (Canvas* c = object->getComponent<Canvas>(); c && c->isRoot()) {
-            canvases_.push_back(c);
-            collectRects(*object, rects_);
-        }
+    for (Canvas* c : canvases_) collectRects(c->gameObject(), rects_);
 }
 
 const std::vector<Canvas*>& UISystem::canvasesInOrder() const {
     refreshTrees();
-    // Sort orders may change at any time; the list is short.
-    std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    sortBySortingOrder(canvases_);  // sort orders may change at any time
     return canvases_;
 }
 
