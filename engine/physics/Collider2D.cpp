@@ -141,27 +141,21 @@ void Collider2D::destroyFixtures() {
     }
 }
 
-void Collider2D::buildStretchesNear(const std::vector<std::array<Vec2, 2>>& regions) {
+void Collider2D::buildStretchesNear(const std::vector<Box>& regions) {
     b2Body* body = nativeBody();
     if (!body) return;
     const bool all = body->GetType() != b2_staticBody;
     // The regions in body coordinates.
     const b2Transform& xf = body->GetTransform();
-    std::vector<std::array<Vec2, 2>> local;
-    for (const auto& r : regions) {
-        Vec2 lo{INFINITY, INFINITY}, hi{-INFINITY, -INFINITY};
-        for (Vec2 corner : {r[0], Vec2{r[1].x, r[0].y}, r[1], Vec2{r[0].x, r[1].y}}) {
-            Vec2 p = fromB2(b2MulT(xf, toB2(corner)));
-            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-        }
-        local.push_back({lo, hi});
+    std::vector<Box> local(regions.size());
+    for (std::size_t i = 0; i < regions.size(); ++i) {
+        const Box& r = regions[i];
+        for (Vec2 corner : {r.lo, Vec2{r.hi.x, r.lo.y}, r.hi, Vec2{r.lo.x, r.hi.y}})
+            local[i].add(fromB2(b2MulT(xf, toB2(corner))));
     }
     auto near = [&](const LineStretch& s) {
-        for (const auto& r : local)
-            if (s.lo.x <= r[1].x && r[0].x <= s.hi.x && s.lo.y <= r[1].y && r[0].y <= s.hi.y)
-                return true;
-        return false;
+        return std::any_of(local.begin(), local.end(),
+                           [&](const Box& r) { return r.overlaps(s.bounds); });
     };
     const b2FixtureDef base = fixtureBase();
     std::vector<LineStretch> waiting;

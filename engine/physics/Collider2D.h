@@ -11,6 +11,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/physics/Box.h"
 
 class b2Body;
 class b2Fixture;
@@ -43,7 +44,7 @@ struct LineStretch {
     std::vector<Vec2> points;  // in the line's own order
     Vec2 before, after;        // the line's points either side, for smooth joints
     bool oneSided = false;     // solid on its left only, else both ways
-    Vec2 lo, hi;               // its bounds
+    Box bounds;
 };
 }  // namespace physics
 
@@ -95,9 +96,9 @@ class Collider2D : public Component {
     b2FixtureDef fixtureBase() const;
     void createFixtures();
     void destroyFixtures();
-    // Builds the stretches of its long lines that overlap any of `regions` (world bounds,
-    // lo and hi), all of them once its body is no longer static.
-    void buildStretchesNear(const std::vector<std::array<Vec2, 2>>& regions);
+    // Builds the stretches of its long lines that overlap any of `regions` (world
+    // coordinates), all of them once its body is no longer static.
+    void buildStretchesNear(const std::vector<physics::Box>& regions);
     // Pose or scale relative to the body changed since the shape was baked.
     bool geometryChanged() const;
     void detachFromWorld();  // the world goes away first

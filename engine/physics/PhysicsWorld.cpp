@@ -264,24 +264,17 @@ constexpr float kStepTravel = 2;
 
 // A body's bounds from the geometry of its shapes (a body switched off has no broad-phase
 // entries to ask).
-b2AABB boundsOf(const b2Body& body) {
-    b2AABB box{body.GetPosition(), body.GetPosition()};
+Box boundsOf(const b2Body& body) {
+    Box box;
+    box.add(fromB2(body.GetPosition()));
     for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext())
         for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
             b2AABB piece;
             f->GetShape()->ComputeAABB(&piece, body.GetTransform(), i);
-            box.Combine(piece);
+            box.add(fromB2(piece.lowerBound));
+            box.add(fromB2(piece.upperBound));
         }
     return box;
-}
-
-std::array<Vec2, 2> grown(const b2AABB& box, float by) {
-    return {fromB2(box.lowerBound) - Vec2{by, by}, fromB2(box.upperBound) + Vec2{by, by}};
-}
-
-bool inside(const std::array<Vec2, 2>& inner, const std::array<Vec2, 2>& outer) {
-    return outer[0].x <= inner[0].x && outer[0].y <= inner[0].y && inner[1].x <= outer[1].x &&
-           inner[1].y <= outer[1].y;
 }
 }  // namespace
 
@@ -305,14 +298,14 @@ void PhysicsWorld::wakeStretches() {
         if (look) break;
         if (rb->body_->GetType() == b2_staticBody) continue;
         look =
-            !rb->wakeRegion_ || !inside(grown(boundsOf(*rb->body_), kStepTravel), *rb->wakeRegion_);
+            !rb->wakeRegion_ || !rb->wakeRegion_->contains(boundsOf(*rb->body_).grown(kStepTravel));
     }
     if (!look) return;
     stretchesMoved_ = false;
-    std::vector<std::array<Vec2, 2>> regions;
+    std::vector<Box> regions;
     for (Rigidbody2D* rb : bodies_) {
         if (rb->body_->GetType() == b2_staticBody) continue;
-        rb->wakeRegion_ = grown(boundsOf(*rb->body_), kWakeMargin);
+        rb->wakeRegion_ = boundsOf(*rb->body_).grown(kWakeMargin);
         regions.push_back(*rb->wakeRegion_);
     }
     std::vector<Collider2D*> streaming;

@@ -2,13 +2,13 @@
 // A rigid body: puts its object (and the colliders on it and below it) under physics.
 // Every setter acts on the simulated body at once. Until the object is built and active
 // the values are only kept, and the body is made from them when it comes alive.
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/physics/Box.h"
 
 class b2Body;
 
@@ -119,15 +119,14 @@ class Rigidbody2D final : public Component {
 
     PhysicsWorld* world_ = nullptr;
     b2Body* body_ = nullptr;
-    std::vector<Collider2D*> colliders_;  // attached to this body
-    std::uint64_t serial_ = 0;            // creation order, for stable sorting
-    std::uint64_t stamp_ = 0;             // transform chain stamp at our last look
-    int depth_ = 0;                       // parents in the hierarchy
-    Vec2 writtenPosition_;                // the pose last written to / read from the transform
-    float writtenRotation_ = 0;           // degrees
-    Vec2 held_;                           // frozen coordinates during a step
-    std::optional<std::array<Vec2, 2>> wakeRegion_;  // lo and hi: what waiting stretches
-                                                     // were last looked at for
+    std::vector<Collider2D*> colliders_;      // attached to this body
+    std::uint64_t serial_ = 0;                // creation order, for stable sorting
+    std::uint64_t stamp_ = 0;                 // transform chain stamp at our last look
+    int depth_ = 0;                           // parents in the hierarchy
+    Vec2 writtenPosition_;                    // the pose last written to / read from the transform
+    float writtenRotation_ = 0;               // degrees
+    Vec2 held_;                               // frozen coordinates during a step
+    std::optional<physics::Box> wakeRegion_;  // what waiting stretches were last looked at for
 };
 
 }  // namespace rl

@@ -124,12 +124,9 @@ void addPath(b2Body& body, std::vector<b2Vec2> p, bool oneSided, const b2Fixture
         stretch.oneSided = oneSided;
         stretch.before = fromB2(first == 0 ? before : kept[first - 1]);
         stretch.after = fromB2(last == segments ? after : kept[last + 1]);
-        stretch.lo = stretch.hi = fromB2(kept[first]);
         for (std::size_t i = first; i <= last; ++i) {
-            Vec2 v = fromB2(kept[i]);
-            stretch.points.push_back(v);
-            stretch.lo = {std::min(stretch.lo.x, v.x), std::min(stretch.lo.y, v.y)};
-            stretch.hi = {std::max(stretch.hi.x, v.x), std::max(stretch.hi.y, v.y)};
+            stretch.points.push_back(fromB2(kept[i]));
+            stretch.bounds.add(stretch.points.back());
         }
         stretches->push_back(std::move(stretch));
     }
