@@ -10,26 +10,21 @@
 #include <string>
 
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/AudioTypes.h"
 #include "engine/audio/Mixer.h"
-#include "engine/core/CoreTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Settings.h"
-#include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UISystem.h"
-#include "engine/ui/UITypes.h"
 #include "game/GameTypes.h"
 
 namespace {
@@ -40,13 +35,7 @@ void registerTypes() {
     static bool done = false;
     if (done) return;
     done = true;
-    TypeRegistry& r = registry();
-    registerCoreTypes(r);
-    registerPhysicsTypes(r);
-    registerRenderTypes(r);
-    registerUITypes(r);
-    registerAudioTypes(r);
-    game::registerGameTypes(r);
+    game::registerGameSceneTypes(registry());
 }
 
 // The game on headless services, driven as a player would: play, then hold the right

@@ -1,5 +1,10 @@
 #include "game/GameTypes.h"
 
+#include "engine/audio/AudioTypes.h"
+#include "engine/core/CoreTypes.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/ui/UITypes.h"
 #include "game/audio/AudioRegistration.h"
 #include "game/coins/CoinTypes.h"
 #include "game/flow/FlowTypes.h"
@@ -16,6 +21,15 @@ void registerGameTypes(rl::TypeRegistry& registry) {
     registerCoinBehaviours(registry);
     registerAudioBehaviours(registry);
     registerServiceBehaviours(registry);
+}
+
+void registerGameSceneTypes(rl::TypeRegistry& registry) {
+    rl::registerCoreTypes(registry);
+    rl::registerPhysicsTypes(registry);
+    rl::registerRenderTypes(registry);
+    rl::registerUITypes(registry);
+    rl::registerAudioTypes(registry);
+    registerGameTypes(registry);
 }
 
 }  // namespace game

@@ -663,11 +663,11 @@ def small_panel(name, title, buttons, active=False):
 def settings_panel():
     """Children 0, 1 and 2 are the effects, music and haptics buttons, each with its
     picture as child 0; the panel's behaviour relies on that order."""
-    def toggle(name, y, operation, icon, caption):
+    def toggle(name, y, operation, picture, caption):
         b = comp("Button", onClick=[{"target": "Canvas/SettingPanel#SettingPanel", "operation": operation}])
         return ui(name, (0.5, y), (620, 150), components=[comp("Image", sprite="ButtonBlue"), b], children=[
-            ui("Icon", (0, 0.5), icon_size(icon[:-2], 110), (80, 0),
-               components=[comp("Image", sprite=icon, raycastTarget=False)]),
+            ui("Icon", (0, 0.5), icon_size(picture, 110), (80, 0),
+               components=[comp("Image", sprite=picture + "On", raycastTarget=False)]),
             label("Label", caption, (0.5, 0.5), (60, 0), (420, 120), 54)])
     return ui("SettingPanel", (0.5, 0.5), (860, 980), active=False, components=[
         comp("Image", sprite="Board"),
@@ -675,9 +675,9 @@ def settings_panel():
              MusicOFFIcon="MusicOff", VibrateONIcon="VibrateOn", VibrateOFFIcon="VibrateOff",
              SoundImage="Canvas/SettingPanel/SoundButton/Icon", MusicImage="Canvas/SettingPanel/MusicButton/Icon"),
     ], children=[
-        toggle("SoundButton", 0.68, "Sound", "SoundOn", "EFFECTS"),
-        toggle("MusicButton", 0.5, "Music", "MusicOn", "MUSIC"),
-        toggle("VibrateButton", 0.32, "VibrateButton", "VibrateOn", "VIBRATION"),
+        toggle("SoundButton", 0.68, "Sound", "Sound", "EFFECTS"),
+        toggle("MusicButton", 0.5, "Music", "Music", "MUSIC"),
+        toggle("VibrateButton", 0.32, "VibrateButton", "Vibrate", "VIBRATION"),
         label("Title", "SETTINGS", (0.5, 0.88), (0, 0), (780, 140), 76, INK),
         button("CloseButton", "DONE", (0.5, 0.1), (0, 0), (520, 140), "CloseSetting"),
     ])
