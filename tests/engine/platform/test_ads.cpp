@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/HeadlessAdNetwork.h"
+#include "tests/engine/platform/AdEventLog.h"
 
 namespace rl {
 namespace {
@@ -30,17 +31,7 @@ class HeadlessAds : public ::testing::Test {
     }
 
     // Event handlers that write their name into `events`.
-    FullScreenAdEvents recorder() {
-        FullScreenAdEvents e;
-        e.onOpened = [this] { events.push_back("opened"); };
-        e.onImpression = [this] { events.push_back("impression"); };
-        e.onClicked = [this] { events.push_back("clicked"); };
-        e.onClosed = [this] { events.push_back("closed"); };
-        e.onFailedToOpen = [this](const std::string& error) {
-            events.push_back("failed:" + error);
-        };
-        return e;
-    }
+    FullScreenAdEvents recorder() { return test::logAdEvents(events, "failed:"); }
 
     MainThreadQueue queue;
     HeadlessAdNetwork ads{queue};

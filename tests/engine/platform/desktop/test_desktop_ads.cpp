@@ -9,6 +9,7 @@
 #include "engine/platform/desktop/DesktopAdNetwork.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIRect.h"
+#include "tests/engine/platform/AdEventLog.h"
 #include "tests/engine/platform/desktop/OverlayFixture.h"
 
 namespace rl::test {
@@ -51,17 +52,7 @@ class DesktopAds : public OverlayTest {
         ads->setEvents(loaded->ad, recorder());
         return loaded->ad;
     }
-    FullScreenAdEvents recorder() {
-        FullScreenAdEvents e;
-        e.onOpened = [this] { events.push_back("opened"); };
-        e.onImpression = [this] { events.push_back("impression"); };
-        e.onClicked = [this] { events.push_back("clicked"); };
-        e.onClosed = [this] { events.push_back("closed"); };
-        e.onFailedToOpen = [this](const std::string& error) {
-            events.push_back("failed to open:" + error);
-        };
-        return e;
-    }
+    FullScreenAdEvents recorder() { return logAdEvents(events, "failed to open:"); }
     AdRewardCallback rewardCounter() {
         return [this](const AdReward& reward) {
             ++rewards;
