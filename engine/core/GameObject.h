@@ -77,6 +77,7 @@ class GameObject final : public Object {
   private:
     friend class Engine;
     friend class Transform;
+    friend class Component;
     // A final class has no subclasses, so comparing the exact type is enough, and much
     // cheaper than a dynamic_cast on the frame path.
     template <class T>
@@ -86,7 +87,6 @@ class GameObject final : public Object {
         else
             return dynamic_cast<T*>(c);
     }
-    friend class Component;
     void attach(std::unique_ptr<Component> component);
     void refreshActiveInHierarchy();
 
