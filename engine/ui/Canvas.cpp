@@ -80,17 +80,24 @@ Canvas* canvasOf(const GameObject& object) {
     return found;
 }
 
-void findRootCanvases(const Engine& engine, std::vector<Canvas*>& out) {
-    out.clear();
+bool RootCanvases::refresh(const Engine& engine) {
+    if (version_ == engine.structureVersion() + 1) return false;
+    version_ = engine.structureVersion() + 1;
+    found_.clear();
     for (const auto& object : engine.objects())
-        if (Canvas* c = object->getComponent<Canvas>(); c && c->isRoot()) out.push_back(c);
+        if (Canvas* c = object->getComponent<Canvas>(); c && c->isRoot()) found_.push_back(c);
+    return true;
 }
 
-void sortBySortingOrder(std::vector<Canvas*>& canvases) {
-    for (std::size_t i = 1; i < canvases.size(); ++i)
-        for (std::size_t j = i; j > 0 && canvases[j - 1]->sortingOrder > canvases[j]->sortingOrder;
+const std::vector<Canvas*>& RootCanvases::inSortingOrder() {
+    // An insertion sort: a handful of canvases, and unlike stable_sort it needs no buffer
+    // on the frame path.
+    ordered_.assign(found_.begin(), found_.end());
+    for (std::size_t i = 1; i < ordered_.size(); ++i)
+        for (std::size_t j = i; j > 0 && ordered_[j - 1]->sortingOrder > ordered_[j]->sortingOrder;
              --j)
-            std::swap(canvases[j - 1], canvases[j]);
+            std::swap(ordered_[j - 1], ordered_[j]);
+    return ordered_;
 }
 
 }  // namespace rl

@@ -4,6 +4,7 @@
 // screen. Its transform is driven: the canvas sits at the screen centre with scale
 // `scaleFactor()`, so world coordinates under a canvas are screen pixels with the origin
 // at the bottom-left and y up. Its children lay out in reference pixels (see UIRect).
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -59,10 +60,21 @@ class Canvas final : public Component {
 // The root canvas above (or on) an object, or nullptr when it is not under one.
 Canvas* canvasOf(const GameObject& object);
 
-// The root canvases among the engine's objects, in the order the objects were made.
-void findRootCanvases(const Engine& engine, std::vector<Canvas*>& out);
-// Canvases by sorting order, ties kept in their order: an insertion sort, since there are
-// a handful and it needs no buffer (it runs every frame).
-void sortBySortingOrder(std::vector<Canvas*>& canvases);
+// The root canvases of an engine's scene: found again only when its structure changes,
+// and put in sorting order (ties in the order the objects were made) whenever asked, as
+// sorting orders may change at any time. The layout, the pointer and the drawing all take
+// their canvases from one of these, so they agree on which is on top.
+class RootCanvases {
+  public:
+    // Finds the canvases again if the structure changed since the last call; true if so.
+    bool refresh(const Engine& engine);
+    const std::vector<Canvas*>& inSceneOrder() const { return found_; }
+    const std::vector<Canvas*>& inSortingOrder();
+
+  private:
+    std::vector<Canvas*> found_;
+    std::vector<Canvas*> ordered_;
+    std::uint64_t version_ = 0;  // the structure version + 1 they were found at
+};
 
 }  // namespace rl

@@ -26,15 +26,8 @@ Color tinted(Color a, Color b) {
 
 void UIDrawList::collect(const Engine& engine) {
     items_.clear();
-    // The root canvases are looked for again only when the scene's structure changes.
-    if (canvasesVersion_ != engine.structureVersion() + 1) {
-        canvasesVersion_ = engine.structureVersion() + 1;
-        findRootCanvases(engine, found_);
-    }
-    // Sorting orders may change at any time; ties keep the scene's order.
-    canvases_.assign(found_.begin(), found_.end());
-    sortBySortingOrder(canvases_);
-    for (Canvas* canvas : canvases_)
+    canvases_.refresh(engine);
+    for (Canvas* canvas : canvases_.inSortingOrder())
         if (liveComponent(canvas)) {
             screen_ = canvas->screenSize();
             walk(canvas->gameObject(), Look{}, screen_.y);

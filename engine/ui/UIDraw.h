@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/ui/Canvas.h"
 
 namespace rl {
 
@@ -52,9 +53,7 @@ class UIDrawList {
     void walk(const GameObject& object, Look look, float screenHeight);
 
     Vec2 screen_;
-    std::vector<Canvas*> found_;         // in scene order
-    std::vector<Canvas*> canvases_;      // by sorting order
-    std::uint64_t canvasesVersion_ = 0;  // structure version + 1 they were found at
+    RootCanvases canvases_;
     std::vector<UIDrawItem> items_;
 };
 

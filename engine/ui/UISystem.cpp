@@ -154,18 +154,13 @@ PointerResult UISystem::release(GameObject& control) {
 
 // ---- queries --------------------------------------------------------------------------------
 
-void UISystem::refreshTrees() const {
-    if (treesVersion_ == engine_.structureVersion()) return;
-    treesVersion_ = engine_.structureVersion();
-    findRootCanvases(engine_, canvases_);
-    rects_.clear();
-    for (Canvas* c : canvases_) collectRects(c->gameObject(), rects_);
-}
-
 const std::vector<Canvas*>& UISystem::canvasesInOrder() const {
-    refreshTrees();
-    sortBySortingOrder(canvases_);  // sort orders may change at any time
-    return canvases_;
+    // The rects under the canvases are found again with them.
+    if (canvases_.refresh(engine_)) {
+        rects_.clear();
+        for (Canvas* c : canvases_.inSceneOrder()) collectRects(c->gameObject(), rects_);
+    }
+    return canvases_.inSortingOrder();
 }
 
 void UISystem::layout() {

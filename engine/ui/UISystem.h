@@ -12,6 +12,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Input.h"
 
 namespace rl {
@@ -98,14 +99,10 @@ class UISystem : public EngineSystem {
     Vec2 pressPosition_;
     bool pressing_ = false;
     bool dragging_ = false;
-    // Finds the root canvases and the rects under them again if the structure changed.
-    void refreshTrees() const;
-
-    // The root canvases by sort order, and every rect under them with parents before
-    // children, found again only when the scene's structure changes.
-    mutable std::vector<Canvas*> canvases_;
+    // The root canvases, and every rect under them with parents before children, found
+    // again only when the scene's structure changes.
+    mutable RootCanvases canvases_;
     mutable std::vector<UIRect*> rects_;
-    mutable std::uint64_t treesVersion_ = ~std::uint64_t{0};
 };
 
 }  // namespace rl

@@ -74,6 +74,18 @@ TEST_F(HitTest, ASwitchedOffCanvasTakesNothing) {
     EXPECT_EQ(hitAt({810, 1560}), "Card");
 }
 
+// Canvases of one sorting order stack in the order they were made, however the orders
+// changed before: the pointer agrees with the drawing, which orders them that way.
+TEST_F(HitTest, EqualOrdersStackInSceneOrderAfterAnyChange) {
+    Canvas* popup = engine.findObject("Popup")->getComponent<Canvas>();
+    const int orders[] = {0, 10, 0};
+    const char* topmost[] = {"Card", "Dialog", "Card"};  // Main was made after Popup
+    for (int i = 0; i < 3; ++i) {
+        popup->sortingOrder = orders[i];
+        EXPECT_EQ(hitAt({810, 1560}), topmost[i]) << "sorting order " << orders[i];
+    }
+}
+
 TEST_F(UiTest, TapCallsOnClickOnceInTheInputStep) {
     Button* b = button("Play", canvas("Canvas"), {.size = {300, 150}});
     b->onClick = {call("Click")};
