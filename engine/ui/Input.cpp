@@ -35,6 +35,7 @@ const Input::State& Input::state(Key key) const {
 void Input::beginFrame() {
     for (State& s : keys_) s.pressed = s.released = false;
     pointer_.pressed = pointer_.released = false;
+    wheel_ = 0;
 }
 
 void Input::setKey(Key key, bool down) {

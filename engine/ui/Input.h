@@ -38,12 +38,16 @@ class Input {
     bool pointerPressed() const { return pointer_.pressed; }
     bool pointerReleased() const { return pointer_.released; }
     Vec2 pointerPosition() const { return pointerPosition_; }  // screen pixels from the top-left
+    // Mouse wheel notches turned this frame: positive away from the player (up), negative
+    // towards (down).
+    float wheel() const { return wheel_; }
 
     // Fed by the UI system (or a test): start a frame, then apply its events in order.
     void beginFrame();
     void setKey(Key key, bool down);
     void setPointer(bool down, Vec2 position);
     void movePointer(Vec2 position) { pointerPosition_ = position; }
+    void turnWheel(float notches) { wheel_ += notches; }
 
   private:
     struct State {
@@ -54,6 +58,7 @@ class Input {
     std::array<State, static_cast<std::size_t>(Key::Count)> keys_{};
     State pointer_;
     Vec2 pointerPosition_;
+    float wheel_ = 0;
 };
 
 // The running engine's input, or an idle one (nothing held) when no UI system runs.

@@ -102,6 +102,11 @@ void UISystem::keyUp(Key key) {
     queue_.push_back({EventKind::KeyUp, {}, key});
 }
 
+void UISystem::wheel(float notches) {
+    if (!std::isfinite(notches)) return log::error("UI: refused a non-finite wheel turn");
+    queue_.push_back({EventKind::Wheel, {}, Key::Count, notches});
+}
+
 // ---- driver helpers -------------------------------------------------------------------------
 
 PointerResult UISystem::locate(GameObject& control, const char* verb, Vec2& center) {
@@ -205,6 +210,9 @@ void UISystem::onInput() {
                 break;
             case EventKind::KeyUp:
                 input_.setKey(e.key, false);
+                break;
+            case EventKind::Wheel:
+                input_.turnWheel(e.notches);
                 break;
         }
     }

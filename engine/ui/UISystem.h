@@ -50,6 +50,7 @@ class UISystem : public EngineSystem {
     void pointerUp();  // where the pointer last was
     void keyDown(Key key);
     void keyUp(Key key);
+    void wheel(float notches);  // positive away from the player
 
     // ---- driver helpers: a player's finger at the centre of the control ------------
     PointerResult tap(GameObject& control);      // down and up
@@ -73,11 +74,12 @@ class UISystem : public EngineSystem {
     void onInput() override;
 
   private:
-    enum class EventKind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp };
+    enum class EventKind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Wheel };
     struct Event {
         EventKind kind;
         Vec2 position;
         Key key = Key::Count;
+        float notches = 0;
     };
 
     const std::vector<Canvas*>& canvasesInOrder() const;

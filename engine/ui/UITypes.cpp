@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Scrollbar.h"
+#include "engine/ui/Scroller.h"
 #include "engine/ui/UIRect.h"
 
 namespace rl {
@@ -103,6 +104,21 @@ void registerUITypes(TypeRegistry& r) {
                 else
                     log::error("Scrollbar.direction: unknown name '" + name + "'");
             });
+
+    r.add<Scroller, Component>("Scroller")
+        .field("scrollSensitivity", &Scroller::scrollSensitivity)
+        .field("inertia", &Scroller::inertia)
+        .field("decelerationRate", &Scroller::decelerationRate)
+        .field("snapVelocityThreshold", &Scroller::snapVelocityThreshold)
+        .field("snapDuration", &Scroller::snapDuration)
+        .field("elasticity", &Scroller::elasticity)
+        .field("draggable", &Scroller::draggable)
+        .field("arrowKeys", &Scroller::arrowKeys)
+        .field("stepDuration", &Scroller::stepDuration)
+        .property<float>("position", [](Scroller& s) { return s.position(); })
+        .property<float>("velocity", [](Scroller& s) { return s.velocity(); })
+        .property<int>("totalCount", [](Scroller& s) { return s.totalCount(); })
+        .property<bool>("moving", [](Scroller& s) { return s.moving(); });
 }
 
 }  // namespace rl

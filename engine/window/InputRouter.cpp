@@ -144,6 +144,13 @@ void InputRouter::handlePointer(const SDL_Event& event) {
             }
             return;
         }
+        case SDL_MOUSEWHEEL: {
+            if (event.wheel.which == SDL_TOUCH_MOUSEID) return;
+            const float notches = static_cast<float>(event.wheel.y);
+            const bool flipped = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED;
+            if (notches != 0) sink_.wheel(flipped ? -notches : notches);
+            return;
+        }
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) return;
             if (owner_ != Owner::None && owner_ != Owner::Mouse) return;

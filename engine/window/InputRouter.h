@@ -30,6 +30,8 @@ class InputSink {
     virtual void pointerUp(Vec2 position) = 0;
     virtual void keyDown(Key key) = 0;
     virtual void keyUp(Key key) = 0;
+    // The mouse wheel turned by `notches` (positive away from the player).
+    virtual void wheel(float /*notches*/) {}
     // Presses the on-screen drive button; false when it is not there to be pressed.
     virtual bool pressDrive(DriveButton button) = 0;
     // Lets the pressed drive button go (wherever the pointer is by now).

@@ -49,6 +49,7 @@ class WindowSystem::UiSink final : public InputSink {
     void pointerUp(Vec2 p) override { ui_.pointerUp(p); }
     void keyDown(Key key) override { ui_.keyDown(key); }
     void keyUp(Key key) override { ui_.keyUp(key); }
+    void wheel(float notches) override { ui_.wheel(notches); }
     bool pressDrive(DriveButton button) override {
         const std::string& path =
             button == DriveButton::Left ? def_.leftDrivePath : def_.rightDrivePath;

@@ -26,6 +26,9 @@ class Recorder final : public InputSink {
         return driveAvailable;
     }
     void releaseDrive() override { calls.push_back("release"); }
+    void wheel(float notches) override {
+        calls.push_back("wheel " + std::to_string(static_cast<int>(notches)));
+    }
 
   private:
     static std::string at(Vec2 p) {
@@ -186,6 +189,25 @@ TEST(InputRouter, AShoulderOffScreenPressesNothingAndReleasesNothing) {
         router.handle(e, commands);
     EXPECT_EQ(sink.calls,
               (std::vector<std::string>{"drive Right (not there)", "down 3,4", "up 3,4"}));
+}
+
+TEST(InputRouter, TheMouseWheelTurnsInNotchesAwayFromThePlayer) {
+    Recorder sink;
+    InputRouter router(sink);
+    WindowCommands commands;
+    auto wheel = [](int y, Uint32 direction, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.y = y;
+        e.wheel.direction = direction;
+        e.wheel.which = which;
+        return e;
+    };
+    router.handle(wheel(-2, SDL_MOUSEWHEEL_NORMAL), commands);
+    router.handle(wheel(1, SDL_MOUSEWHEEL_FLIPPED), commands);  // "natural" scrolling
+    router.handle(wheel(0, SDL_MOUSEWHEEL_NORMAL), commands);   // sideways only
+    router.handle(wheel(3, SDL_MOUSEWHEEL_NORMAL, SDL_TOUCH_MOUSEID), commands);
+    EXPECT_EQ(sink.calls, (std::vector<std::string>{"wheel -2", "wheel -1"}));
 }
 
 TEST(InputRouter, WindowEventsBecomeCommands) {
