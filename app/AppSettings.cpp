@@ -1,10 +1,9 @@
 #include "app/AppSettings.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/Log.h"
+#include "engine/core/TextFile.h"
 #include "engine/platform/ConsentService.h"
+#include "engine/platform/desktop/HttpSession.h"
 #include "engine/scene/JsonDocument.h"
 
 namespace rl::app {
@@ -45,6 +44,10 @@ bool inRange(std::string_view key, const std::string& value, std::string& wanted
         wanted = "wants \"android\" or \"desktop\", got \"" + value + "\"";
         return false;
     }
+    if ((key == "web_connect_timeout" || key == "web_total_timeout") && !webTimeoutSeconds(value)) {
+        wanted = std::string("wants ") + webTimeoutRangeText() + ", got \"" + value + "\"";
+        return false;
+    }
     if (key == "consent_status" && !consentStatusFromName(value)) {
         wanted = "wants unknown, notrequired, required or obtained, got \"" + value + "\"";
         return false;
@@ -55,17 +58,15 @@ bool inRange(std::string_view key, const std::string& value, std::string& wanted
 }  // namespace
 
 bool loadSettings(const std::string& path, Settings& out, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = path + ": cannot read the settings file";
+    std::string text, problem;
+    if (!readInputFile(path, text, problem)) {
+        error = path + ": cannot read the settings file: " + problem;
         return false;
     }
-    std::stringstream text;
-    text << file.rdbuf();
 
     scene::JsonDocument doc;
     SceneError parseError;
-    if (!scene::parseJson(text.str(), path, doc, parseError)) {
+    if (!scene::parseJson(text, path, doc, parseError)) {
         error = parseError.what();
         return false;
     }

@@ -8,11 +8,8 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <future>
 #include <iostream>
-#include <iterator>
-#include <sstream>
 
 #include "app/AppSettings.h"
 #include "app/Content.h"
@@ -21,6 +18,7 @@
 #include "app/WindowApp.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
+#include "engine/core/TextFile.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/window/Window.h"
@@ -40,17 +38,10 @@ std::string defaultDataDir() {
     return ".ridgeline";
 }
 
-bool readText(const std::string& path, std::string& out) {
-    if (path == "-") {
-        out.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        return true;
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    std::stringstream text;
-    text << file.rdbuf();
-    out = text.str();
-    return true;
+// A script file, or standard input for "-"; false with `problem` set otherwise.
+bool readScript(const std::string& path, std::string& out, std::string& problem) {
+    if (path == "-") return rl::readInputStream(std::cin, out, problem);
+    return rl::readInputFile(path, out, problem);
 }
 
 // "WxH" with both sides 1..16384.
@@ -137,8 +128,9 @@ int main(int argc, char** argv) {
     std::string scriptName, scriptText;
     if (!scriptPath.empty()) {
         scriptName = scriptPath == "-" ? "<stdin>" : scriptPath;
-        if (!readText(scriptPath, scriptText)) {
-            std::cerr << scriptName << ": cannot read the script\n";
+        std::string problem;
+        if (!readScript(scriptPath, scriptText, problem)) {
+            std::cerr << scriptName << ": cannot read the script: " << problem << "\n";
             return kBadInput;
         }
     } else if (screenshot) {
@@ -146,8 +138,9 @@ int main(int argc, char** argv) {
         scriptText = kHomeScreenScript;
     } else if (headless) {
         scriptName = rl::app::contentPath(rl::app::kDemoScript);
-        if (!readText(scriptName, scriptText)) {
-            std::cerr << scriptName << ": cannot read the script\n";
+        std::string problem;
+        if (!readScript(scriptName, scriptText, problem)) {
+            std::cerr << scriptName << ": cannot read the script: " << problem << "\n";
             return kBadInput;
         }
         if (scenePath.empty()) scenePath = rl::app::contentPath(rl::app::kDemoScene);

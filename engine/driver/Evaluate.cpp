@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/InputLimits.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/driver/ValueText.h"
@@ -449,6 +450,12 @@ bool literalFor(const Literal& literal, const FieldType& type, const World& worl
         error = "wants " + std::string(kindName(type.kind)) + ", got '" + literal.text + "'";
         return false;
     };
+    // Numbers that may reach the physics stay in a range it can take.
+    auto outOfRange = [&]() {
+        error = "wants " + saneNumberText() + (type.kind == Kind::Float ? "" : " in each part") +
+                ", got '" + literal.text + "'";
+        return false;
+    };
     switch (type.kind) {
         case Kind::Bool:
             if (!v.as<bool>()) return wrong();
@@ -463,6 +470,7 @@ bool literalFor(const Literal& literal, const FieldType& type, const World& worl
         case Kind::Float: {
             float f = 0;
             if (!v.toFloat(f)) return wrong();
+            if (!isSaneNumber(f)) return outOfRange();
             out = Value(f);
             return true;
         }
@@ -485,6 +493,7 @@ bool literalFor(const Literal& literal, const FieldType& type, const World& worl
                 for (const Value& e : *items) {
                     float f = 0;
                     if (!e.toFloat(f)) return wrong();
+                    if (!isSaneNumber(f)) return outOfRange();
                     parts.push_back(f);
                 }
             std::size_t n = parts.size();

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/InputLimits.h"
 #include "engine/driver/ValueText.h"
 
 namespace rl::driver {
@@ -49,10 +50,13 @@ Value fromJson(const nlohmann::json& j) {
     return Value();
 }
 
-std::optional<ValueList> parseArray(std::string_view text) {
+// A JSON array of plain values; `tooDeep` tells a text nested past kMaxJsonDepth.
+std::optional<ValueList> parseArray(std::string_view text, bool* tooDeep = nullptr) {
     if (text.empty() || text.front() != '[') return std::nullopt;
-    auto j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_array()) return std::nullopt;
+    nlohmann::json j;
+    JsonRead read = parseBoundedJson(text, j);
+    if (tooDeep) *tooDeep = read == JsonRead::TooDeep;
+    if (read != JsonRead::Ok || !j.is_array()) return std::nullopt;
     for (const auto& e : j)
         if (e.is_object()) return std::nullopt;
     return *fromJson(j).as<ValueList>();
@@ -192,7 +196,12 @@ bool parseLiteral(const Token& token, bool withTolerance, Literal& out, std::str
     } else if (auto number = parseNumber(text)) {
         out.value = *number;
     } else if (!text.empty() && text.front() == '[') {
-        auto list = parseArray(text);
+        bool tooDeep = false;
+        auto list = parseArray(text, &tooDeep);
+        if (tooDeep) {
+            error = "the array " + tooDeepMessage();
+            return false;
+        }
         if (!list) {
             error = "'" + text + "' is not a JSON array (quote it if it holds spaces)";
             return false;

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/InputLimits.h"
 #include "engine/core/Registry.h"
 #include "engine/driver/Token.h"
 #include "engine/platform/ConsentService.h"
@@ -14,6 +15,14 @@ namespace rl::driver {
 namespace {
 
 using Tokens = std::vector<Token>;
+
+// What a script may ask for: enough for any test or soak, short of runs that would take
+// days or a clock no game runs at.
+constexpr double kMaxFps = 1000;          // as --fps
+constexpr double kMaxSeconds = 100000;    // run, within: over a day of game time
+constexpr double kMaxFrames = 6000000;    // frames: as many at 60 frames a second
+constexpr double kMaxScreenSide = 16384;  // as --window
+constexpr double kMaxWhole = 2147483647.0;
 
 struct LineParser {
     const Tokens& tokens;
@@ -37,12 +46,22 @@ struct LineParser {
         return true;
     }
 
-    bool whole(std::size_t at, double& out, const char* what, double min) {
+    bool whole(std::size_t at, double& out, const char* what, double min, double max) {
         if (!number(at, out, what)) return false;
-        if (std::floor(out) != out || out < min || out > 2147483647.0)
+        if (std::floor(out) != out || out < min || out > max)
             return fail(std::string(what) + " wants a whole number of at least " +
-                        std::to_string(static_cast<long long>(min)) + ", got '" + tokens[at].raw +
+                        std::to_string(static_cast<long long>(min)) + " and at most " +
+                        std::to_string(static_cast<long long>(max)) + ", got '" + tokens[at].raw +
                         "'");
+        return true;
+    }
+
+    bool seconds(std::size_t at, double& out, const char* what) {
+        if (!number(at, out, what)) return false;
+        if (out < 0 || out > kMaxSeconds)
+            return fail(std::string(what) + " wants seconds of zero or more, at most " +
+                        std::to_string(static_cast<long long>(kMaxSeconds)) + ", got '" +
+                        tokens[at].raw + "'");
         return true;
     }
 
@@ -83,17 +102,17 @@ struct LineParser {
         };
         if (word == "fps") {
             c.kind = CommandKind::Fps;
-            return count(2, "fps N") && whole(1, c.number, "fps", 1);
+            return count(2, "fps N") && whole(1, c.number, "fps", 1, kMaxFps);
         }
         if (word == "seed") {
             c.kind = CommandKind::Seed;
-            return count(2, "seed N") && whole(1, c.number, "seed", 0);
+            return count(2, "seed N") && whole(1, c.number, "seed", 0, kMaxWhole);
         }
         if (word == "screen") {
             c.kind = CommandKind::Screen;
             double w = 0, h = 0;
-            if (!count(3, "screen W H") || !whole(1, w, "screen width", 1) ||
-                !whole(2, h, "screen height", 1))
+            if (!count(3, "screen W H") || !whole(1, w, "screen width", 1, kMaxScreenSide) ||
+                !whole(2, h, "screen height", 1, kMaxScreenSide))
                 return false;
             c.x = static_cast<float>(w);
             c.y = static_cast<float>(h);
@@ -144,8 +163,10 @@ struct LineParser {
             // The JSON is the rest of the line, spaces and quotes included.
             c.text = code.substr(tokens[1].offset);
             if (tokens.size() == 2 && tokens[1].quoted) c.text = tokens[1].text;
-            auto fields = nlohmann::json::parse(c.text, nullptr, false);
-            if (fields.is_discarded() || !fields.is_object())
+            nlohmann::json fields;
+            JsonRead read = parseBoundedJson(c.text, fields);
+            if (read == JsonRead::TooDeep) return fail("doc: " + tooDeepMessage());
+            if (read != JsonRead::Ok || !fields.is_object())
                 return fail("doc wants a JSON object of the document's fields, got '" + c.text +
                             "'");
             return true;
@@ -183,12 +204,11 @@ struct LineParser {
         }
         if (word == "frames") {
             c.kind = CommandKind::Frames;
-            return count(2, "frames N") && whole(1, c.number, "frames", 0);
+            return count(2, "frames N") && whole(1, c.number, "frames", 0, kMaxFrames);
         }
         if (word == "run") {
             c.kind = CommandKind::Run;
-            if (!count(2, "run SECONDS") || !number(1, c.number, "run")) return false;
-            return c.number >= 0 || fail("run wants seconds of zero or more");
+            return count(2, "run SECONDS") && seconds(1, c.number, "run");
         }
         if (word == "until") {
             c.kind = CommandKind::Until;
@@ -199,8 +219,7 @@ struct LineParser {
             c.number = 30;
             if (tokens.size() == 6) {
                 if (tokens[4].text != "within") return fail(usage(form));
-                if (!number(5, c.number, "within")) return false;
-                if (c.number < 0) return fail("within wants seconds of zero or more");
+                if (!seconds(5, c.number, "within")) return false;
             }
             return true;
         }

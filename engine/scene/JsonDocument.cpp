@@ -5,10 +5,23 @@
 #include <iterator>
 #include <vector>
 
+#include "engine/core/InputLimits.h"
+
 namespace rl::scene {
 namespace {
 
 using json = nlohmann::json;
+
+void appendEscaped(std::string& out, std::string_view key) {
+    for (char c : key) {
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
+    }
+}
 
 // A char iterator that reports how far the parser has read, so each SAX event can be
 // placed at the byte it was read from.
@@ -41,10 +54,11 @@ class CountingIterator {
 };
 
 // Builds the DOM like nlohmann's own DOM parser and, given `lines`, records the line of
-// each member and element by JSON pointer.
+// each member and element. Its stack is its own, so deep nesting costs no call stack; it
+// stops at kMaxJsonDepth, as the code that walks the result recurses.
 class LineRecordingBuilder {
   public:
-    using Lines = std::unordered_map<std::string, int>;
+    using Lines = JsonDocument::Lines;
     LineRecordingBuilder(std::string_view text, JsonDocument& doc, SceneError& error, Lines* lines)
         : text_(text), doc_(doc), error_(error), lines_(lines), furthest_(text.data()) {
         lineStarts_.push_back(0);
@@ -74,7 +88,11 @@ class LineRecordingBuilder {
         }
         lastKey_ = name;
         key_ = std::move(name);
-        if (lines_) (*lines_)[childPointer(frame.pointer, key_)] = line;
+        if (lines_) {
+            std::string segment;
+            appendEscaped(segment, key_);
+            keyNode_ = lines_->add(frame.lineNode, segment, line);
+        }
         return true;
     }
 
@@ -93,7 +111,7 @@ class LineRecordingBuilder {
   private:
     struct Frame {
         json* node;
-        std::string pointer;
+        int lineNode;  // in lines_, when recording
     };
 
     // The line of the last token read: the last byte consumed that is not white space
@@ -108,38 +126,41 @@ class LineRecordingBuilder {
         return static_cast<int>(it - lineStarts_.begin());
     }
 
-    // Places a new value; returns it and (when recording lines) its pointer.
-    json* place(json&& value, std::string& pointer) {
+    // Places a new value; returns it and (when recording lines) its node in lines_.
+    json* place(json&& value, int& lineNode) {
+        lineNode = 0;
         if (stack_.empty()) {
             doc_.root = std::move(value);
-            pointer.clear();
-            if (lines_) (*lines_)[pointer] = currentLine();
+            if (lines_) lines_->lineOfNode.assign(1, currentLine());
             return &doc_.root;
         }
         Frame& frame = stack_.back();
         if (frame.node->is_array()) {
-            if (lines_) {
-                pointer = childPointer(frame.pointer, frame.node->size());
-                (*lines_)[pointer] = currentLine();
-            }
+            if (lines_)
+                lineNode =
+                    lines_->add(frame.lineNode, std::to_string(frame.node->size()), currentLine());
             frame.node->push_back(std::move(value));
             return &frame.node->back();
         }
-        if (lines_) pointer = childPointer(frame.pointer, key_);
+        lineNode = keyNode_;
         json& slot = (*frame.node)[key_];
         slot = std::move(value);
         return &slot;
     }
 
     bool add(json&& value) {
-        std::string pointer;
-        place(std::move(value), pointer);
+        int lineNode = 0;
+        place(std::move(value), lineNode);
         return true;
     }
     bool open(json&& container) {
-        std::string pointer;
-        json* node = place(std::move(container), pointer);
-        stack_.push_back({node, std::move(pointer)});
+        if (stack_.size() >= static_cast<std::size_t>(kMaxJsonDepth)) {
+            error_ = {doc_.file, currentLine(), lastKey_, tooDeepMessage()};
+            return false;
+        }
+        int lineNode = 0;
+        json* node = place(std::move(container), lineNode);
+        stack_.push_back({node, lineNode});
         return true;
     }
     bool close() {
@@ -155,19 +176,9 @@ class LineRecordingBuilder {
     std::vector<std::size_t> lineStarts_;
     std::vector<Frame> stack_;
     std::string key_;
+    int keyNode_ = 0;  // in lines_: the member whose key was read last
     std::string lastKey_;
 };
-
-void appendEscaped(std::string& out, std::string_view key) {
-    for (char c : key) {
-        if (c == '~')
-            out += "~0";
-        else if (c == '/')
-            out += "~1";
-        else
-            out += c;
-    }
-}
 
 }  // namespace
 
@@ -184,7 +195,7 @@ std::string childPointer(const std::string& pointer, std::size_t index) {
 
 namespace {
 bool parseInto(std::string_view text, JsonDocument& out, SceneError& error,
-               LineRecordingBuilder::Lines* lines) {
+               JsonDocument::Lines* lines) {
     LineRecordingBuilder builder(text, out, error, lines);
     CountingIterator first(text.data(), builder.furthest());
     CountingIterator last(text.data() + text.size(), builder.furthest());
@@ -195,19 +206,42 @@ bool parseInto(std::string_view text, JsonDocument& out, SceneError& error,
 }
 }  // namespace
 
-int JsonDocument::lineOf(std::string pointer) const {
+int JsonDocument::Lines::add(int parent, std::string_view segment, int line) {
+    std::string key = std::to_string(parent);
+    key += '/';
+    key += segment;
+    auto [it, added] = nodes.try_emplace(std::move(key), static_cast<int>(lineOfNode.size()));
+    if (added) lineOfNode.push_back(line);
+    return it->second;
+}
+
+int JsonDocument::Lines::find(int parent, std::string_view segment) const {
+    std::string key = std::to_string(parent);
+    key += '/';
+    key += segment;
+    auto it = nodes.find(key);
+    return it == nodes.end() ? -1 : it->second;
+}
+
+int JsonDocument::lineOf(std::string_view pointer) const {
     if (!lines_) {
         lines_.emplace();
         JsonDocument again;
         SceneError ignored;
         parseInto(text, again, ignored, &*lines_);
     }
-    for (;;) {
-        auto it = lines_->find(pointer);
-        if (it != lines_->end()) return it->second;
-        if (pointer.empty()) return 0;
-        pointer.resize(pointer.rfind('/'));
+    if (lines_->lineOfNode.empty()) return 0;
+    int node = 0;
+    // "/a/0/b": each segment after a '/' names a child of the node before it.
+    while (!pointer.empty()) {
+        pointer.remove_prefix(1);
+        const std::size_t slash = pointer.find('/');
+        const int child = lines_->find(node, pointer.substr(0, slash));
+        if (child < 0) break;
+        node = child;
+        pointer = slash == std::string_view::npos ? std::string_view() : pointer.substr(slash);
     }
+    return lines_->lineOfNode[static_cast<std::size_t>(node)];
 }
 
 bool parseJson(std::string_view text, std::string file, JsonDocument& out, SceneError& error) {

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <sstream>
@@ -11,7 +10,9 @@
 
 #include "engine/core/AssetKinds.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/InputLimits.h"
 #include "engine/core/Registry.h"
+#include "engine/core/TextFile.h"
 
 namespace rl::scene {
 namespace {
@@ -96,9 +97,18 @@ bool holdsReferences(const FieldType& type) {
 bool readFloat(const json& v, float& out) {
     if (!v.is_number()) return false;
     double d = v.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+    if (!isSaneNumber(d)) return false;
     out = static_cast<float>(d);
     return true;
+}
+
+// What to add to "wants a number" when `v` was a number, or held one, out of range.
+std::string rangeNote(const json& v) {
+    auto outOfRange = [](const json& n) { return n.is_number() && !isSaneNumber(n.get<double>()); };
+    bool any = outOfRange(v);
+    if (v.is_array())
+        for (const json& item : v) any = any || outOfRange(item);
+    return any ? " (each " + saneNumberText() + ")" : "";
 }
 
 bool readInt(const json& v, int& out) {
@@ -354,13 +364,13 @@ class Compiler {
         std::filesystem::path path =
             std::filesystem::path(doc_.file).parent_path() / std::filesystem::path(relative);
         std::string file = path.lexically_normal().generic_string();
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        if (!in || !(text << in.rdbuf()))
-            fail(at, name, "template " + inQuotes(name) + ": cannot read " + inQuotes(file));
+        std::string text, problem;
+        if (!readInputFile(path.string(), text, problem))
+            fail(at, name,
+                 "template " + inQuotes(name) + ": cannot read " + inQuotes(file) + ": " + problem);
         auto doc = std::make_unique<JsonDocument>();
         SceneError error;
-        if (!parseJson(text.str(), file, *doc, error)) throw Failure{error};
+        if (!parseJson(text, file, *doc, error)) throw Failure{error};
         if (!doc->root.is_object()) fail(At{doc.get(), ""}, "", "a template file holds one object");
         templateDocs_.push_back(std::move(doc));
         return *templateDocs_.back();
@@ -398,15 +408,16 @@ class Compiler {
                 step.active = value.get<bool>();
             } else if (key == "position") {
                 float p[3] = {0, 0, 0};
-                if (!readNumbers(value, 2, 3, p)) want(key, wanted(Kind::Vec3));
+                if (!readNumbers(value, 2, 3, p)) want(key, wanted(Kind::Vec3) + rangeNote(value));
                 step.position = {p[0], p[1], p[2]};
                 step.placed |= ObjectStep::kPosition;
             } else if (key == "rotation") {
-                if (!readFloat(value, step.rotation)) want(key, "a number (degrees)");
+                if (!readFloat(value, step.rotation))
+                    want(key, "a number (degrees)" + rangeNote(value));
                 step.placed |= ObjectStep::kRotation;
             } else if (key == "scale") {
                 float s[3] = {1, 1, 1};
-                if (!readNumbers(value, 2, 3, s)) want(key, wanted(Kind::Vec3));
+                if (!readNumbers(value, 2, 3, s)) want(key, wanted(Kind::Vec3) + rangeNote(value));
                 step.scale = {s[0], s[1], s[2]};
                 step.placed |= ObjectStep::kScale;
             } else if (key == "components" || key == "children") {
@@ -517,7 +528,7 @@ class Compiler {
             }
             case Kind::Float: {
                 float f = 0;
-                if (!readFloat(v, f)) bad(wanted(kind));
+                if (!readFloat(v, f)) bad(wanted(kind) + rangeNote(v));
                 return Value(f);
             }
             case Kind::String:
@@ -525,12 +536,12 @@ class Compiler {
                 return Value(v.get<std::string>());
             case Kind::Vec2: {
                 float p[2] = {0, 0};
-                if (!readNumbers(v, 2, 2, p)) bad(wanted(kind));
+                if (!readNumbers(v, 2, 2, p)) bad(wanted(kind) + rangeNote(v));
                 return Value(Vec2{p[0], p[1]});
             }
             case Kind::Vec3: {
                 float p[3] = {0, 0, 0};
-                if (!readNumbers(v, 2, 3, p)) bad(wanted(kind));
+                if (!readNumbers(v, 2, 3, p)) bad(wanted(kind) + rangeNote(v));
                 return Value(Vec3{p[0], p[1], p[2]});
             }
             case Kind::Color: {
@@ -836,7 +847,7 @@ class Compiler {
             case Kind::Float: {
                 float f = 0;
                 if (!readFloat(*it, f))
-                    fail(here, "argument", subject + " wants a number argument");
+                    fail(here, "argument", subject + " wants a number argument" + rangeNote(*it));
                 return Value(f);
             }
             case Kind::Bool:

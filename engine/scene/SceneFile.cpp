@@ -1,9 +1,8 @@
 #include "engine/scene/SceneFile.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "engine/core/TextFile.h"
 #include "engine/scene/JsonDocument.h"
 #include "engine/scene/SceneCompiler.h"
 
@@ -46,14 +45,13 @@ SceneParseResult parseScene(std::string_view text, const std::string& fileName) 
 }
 
 SceneParseResult loadSceneFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (!in || !(text << in.rdbuf())) {
+    std::string text, problem;
+    if (!readInputFile(path, text, problem)) {
         SceneParseResult result;
-        result.error = {path, 0, "", "cannot read the file"};
+        result.error = {path, 0, "", "cannot read the file: " + problem};
         return result;
     }
-    return parseScene(text.str(), path);
+    return parseScene(text, path);
 }
 
 }  // namespace rl

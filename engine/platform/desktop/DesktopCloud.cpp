@@ -6,6 +6,7 @@
 #include <memory>
 #include <system_error>
 
+#include "engine/core/InputLimits.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/platform/desktop/DesktopWebClient.h"
 
@@ -62,15 +63,22 @@ DesktopCloudDef cloudDefFromSettings(const Settings& settings,
 }
 
 CloudDocument documentFromBody(std::string_view body) {
-    json root = json::parse(body.begin(), body.end(), nullptr, false);
-    if (root.is_discarded()) return failed("malformed document: not JSON");
+    json root;
+    switch (parseBoundedJson(body, root)) {
+        case JsonRead::Ok:
+            break;
+        case JsonRead::NotJson:
+            return failed("malformed document: not JSON");
+        case JsonRead::TooDeep:
+            return failed("malformed document: " + tooDeepMessage());
+    }
     if (!root.is_object()) return failed("malformed document: not a JSON object");
     CloudDocument document;
     document.exists = true;
     auto fields = root.find("fields");
     if (fields == root.end()) return document;  // a document without fields
     if (!fields->is_object()) return failed("malformed document: \"fields\" is not an object");
-    document.fields = *fields;
+    document.fields = std::move(*fields);
     return document;
 }
 

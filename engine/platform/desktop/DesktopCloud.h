@@ -33,8 +33,9 @@ struct DesktopCloudDef {
 DesktopCloudDef cloudDefFromSettings(const Settings& settings,
                                      const std::filesystem::path& contentDir);
 
-// A document body in the REST form. Not JSON, not an object, or "fields" that are not an
-// object: a request failure "malformed document: ...". No "fields" at all: an empty document.
+// A document body in the REST form. Not JSON, nested deeper than kMaxJsonDepth, not an
+// object, or "fields" that are not an object: a request failure "malformed document: ...".
+// No "fields" at all: an empty document.
 CloudDocument documentFromBody(std::string_view body);
 
 class DesktopCloud final : public Cloud {

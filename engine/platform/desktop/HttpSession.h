@@ -18,9 +18,16 @@ struct HttpDef {
     std::size_t maxBytes = 1 << 20;  // largest accepted body, bytes
 };
 
-// "web_connect_timeout" and "web_total_timeout" in seconds; a value that is not a finite
-// number above 0 is reported on the error log and the default kept.
+// "web_connect_timeout" and "web_total_timeout" in seconds; a value that is not a number
+// of seconds in range is reported on the error log and the default kept. (The settings
+// file refuses such values before this is asked.)
 HttpDef httpDefFromSettings(const Settings& settings);
+
+// A timeout setting's text as seconds: a number from one millisecond (the finest step the
+// transfer takes; less would read as no timeout at all) to an hour.
+std::optional<float> webTimeoutSeconds(const std::string& text);
+// "seconds from 0.001 to 3600"
+const char* webTimeoutRangeText();
 
 struct HttpResult {
     std::optional<std::string> error;  // none when a response arrived within the limits

@@ -277,6 +277,13 @@ TEST_F(EvaluateTest, RefusesBadWrites) {
         {"Gauge.childCount", "2", "read-only"},
         {"count(Gauge)", "2", "not a field"},
         {"Gauge.numbers[5]", "1", "no [5]"},
+        // Numbers the physics cannot take: a freeze or an assertion in the step.
+        {"Gauge.speed", "3.4e38", "wants a number from -1000000 to 1000000"},
+        {"Gauge.speed", "-1e30", "wants a number from -1000000 to 1000000"},
+        {"Gauge.offset", "[0,3e38]", "in each part"},
+        {"Gauge.offset.x", "1e7", "wants a number from -1000000 to 1000000"},
+        {"Rig/Transform.position", "[3.4e38,0,0]", "in each part"},
+        {"Rig/Transform.scale", "[1e30,1,1]", "in each part"},
     };
     for (auto [target, value, message] : cases) {
         SCOPED_TRACE(std::string(target) + " " + value);
@@ -284,6 +291,8 @@ TEST_F(EvaluateTest, RefusesBadWrites) {
         EXPECT_NE(got.find(message), std::string::npos) << got;
     }
     EXPECT_EQ(gauge->count, 3);
+    EXPECT_EQ(gauge->speed, 1.5f);
+    EXPECT_EQ(read("Rig/Transform.scale"), "[1,1,1]");
 }
 
 TEST_F(EvaluateTest, FindsOperations) {

@@ -119,6 +119,12 @@ TEST(Script, NamesTheBadLine) {
         {"ad open\n", 1, "usage: ad close|reward"},
         {"push message\n", 1, "usage: push"},
         {"quit now\n", 1, "usage: quit"},
+        // Runs that would take days, clocks no game runs at.
+        {"run 1e15\n", 1, "at most 100000"},
+        {"until time.game >= 2 within 1e9\n", 1, "at most 100000"},
+        {"frames 2147483647\n", 1, "at most 6000000"},
+        {"fps 2147483647\n", 1, "at most 1000"},
+        {"screen 2147483647 10\n", 1, "at most 16384"},
     };
     for (auto [text, line, message] : cases) {
         SCOPED_TRACE(text);
@@ -128,6 +134,28 @@ TEST(Script, NamesTheBadLine) {
         EXPECT_EQ(error.line, line);
         EXPECT_NE(error.message.find(message), std::string::npos) << error.message;
     }
+}
+
+TEST(Script, RefusesValuesNestedPastTheLimit) {
+    // Parsing them, and copying what was parsed, recursed once a level.
+    test::registerGauges();
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    for (const std::string& line : {"doc {\"a\": " + deep + "}", "expect time.game == " + deep,
+                                    "set Gauge.numbers " + deep}) {
+        SCOPED_TRACE(line.substr(0, 30));
+        Script script;
+        ScriptError error;
+        EXPECT_FALSE(parseScript(line, script, error));
+        EXPECT_EQ(error.line, 1);
+        EXPECT_NE(error.message.find("nested deeper than 100 levels"), std::string::npos)
+            << error.message.substr(0, 200);
+    }
+    // Nesting as deep as the limit still reads.
+    Script script;
+    ScriptError error;
+    EXPECT_TRUE(parseScript("doc {\"a\": " + std::string(99, '[') + std::string(99, ']') + "}",
+                            script, error))
+        << error.message;
 }
 
 }  // namespace

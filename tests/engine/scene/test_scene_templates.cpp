@@ -177,13 +177,15 @@ TEST_F(TemplateFileTest, ErrorsInATemplateFileNameThatFile) {
     EXPECT_EQ(parsed.error.key, "Car1");
     EXPECT_EQ(parsed.error.message,
               "template 'Car1': cannot read '" +
-                  (dir_ / "cars/missing.json").lexically_normal().generic_string() + "'");
+                  (dir_ / "cars/missing.json").lexically_normal().generic_string() +
+                  "': No such file or directory");
 }
 
 TEST_F(TemplateFileTest, AMissingSceneFileIsAnError) {
     SceneParseResult parsed = loadSceneFile((dir_ / "nothing.json").string());
     ASSERT_FALSE(parsed);
-    EXPECT_EQ(parsed.error.what(), (dir_ / "nothing.json").string() + ": cannot read the file");
+    EXPECT_EQ(parsed.error.what(), (dir_ / "nothing.json").string() +
+                                       ": cannot read the file: No such file or directory");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/InputLimits.h"
 #include "engine/core/Log.h"
 #include "engine/platform/CloudValue.h"
 #include "engine/platform/desktop/DesktopCloud.h"
@@ -191,6 +192,17 @@ TEST(DocumentBody, ParsesTheRestForm) {
     EXPECT_EQ(document.fields.size(), 3u);
     EXPECT_EQ(documentFromBody("").error, "malformed document: not JSON");
     EXPECT_EQ(documentFromBody("\"text\"").error, "malformed document: not a JSON object");
+}
+
+TEST(DocumentBody, ADocumentNestedPastTheLimitIsMalformedNotACrash) {
+    // A megabyte of nesting overflowed the worker's stack when the fields were copied.
+    const std::size_t levels = 500000;
+    std::string body =
+        "{\"fields\": {\"Ads\": " + std::string(levels, '[') + std::string(levels, ']') + "}}";
+    EXPECT_EQ(documentFromBody(body).error, "malformed document: " + tooDeepMessage());
+    std::string deepest = "{\"fields\": {\"Ads\": " + std::string(kMaxJsonDepth - 2, '[') +
+                          std::string(kMaxJsonDepth - 2, ']') + "}}";
+    EXPECT_FALSE(documentFromBody(deepest).error);
 }
 
 }  // namespace
