@@ -126,15 +126,15 @@ def egg_assets():
            points=[[0, -0.15], [0.5, 0], [0, 0.15]])
 
 
-def egg_object(car_roof_y):
-    y = car_roof_y + 0.9
+def egg_object(seat_y):
+    """The egg waits over car 0's seat; the seat of the car that is built moves it to its own."""
     piece = lambda name, art, dx: obj(  # noqa: E731
         name, active=False, position=[dx, 0, 0], components=[
             comp("SpriteRenderer", sprite=art, sortingOrder=21),
             comp("Rigidbody2D", isKinematic=True, mass=0.05),
             comp("CircleCollider2D", radius=0.12),
         ])
-    return obj("Egg", tag="egg", position=[CAR_START_X, y, 0], components=[
+    return obj("Egg", tag="egg", position=[CAR_START_X, seat_y, 0], components=[
         comp("SpriteRenderer", sprite="Egg", sortingOrder=20),
         comp("Rigidbody2D", isKinematic=True, mass=0.25, angularDrag=8.0),
         comp("CircleCollider2D", radius=EGG_RADIUS, friction=0.8, bounciness=0.05),
@@ -187,19 +187,24 @@ CARS = [
     ("Hatchback", "#e8413c", 2.0, 0.45, 0.42, 0.9, -0.15, 0.30, 0.30, 1.40, 60, False, False),
     ("Pickup", "#2f7fd8", 2.4, 0.45, 0.45, 0.8, 0.35, 0.33, 0.33, 1.70, 68, False, False),
     ("Jeep", "#4f9a3a", 2.1, 0.55, 0.45, 1.0, -0.10, 0.36, 0.36, 1.40, 70, False, False),
-    ("Tractor", "#d8462b", 2.0, 0.50, 0.62, 0.7, -0.45, 0.50, 0.30, 1.30, 80, True, False),
+    ("Tractor", "#d8462b", 2.0, 0.50, 0.62, 0.8, -0.45, 0.50, 0.30, 1.30, 80, True, False),
     ("Bus", "#f2b705", 3.0, 0.95, 0.00, 2.6, 0.00, 0.32, 0.32, 2.20, 90, False, False),
     ("Sports", "#ff6a00", 2.3, 0.35, 0.30, 0.8, -0.10, 0.28, 0.28, 1.60, 55, False, False),
     ("Van", "#e6e9ef", 2.4, 0.80, 0.00, 1.9, -0.10, 0.30, 0.30, 1.70, 72, False, False),
     ("Monster", "#7b3fc4", 2.2, 0.50, 0.40, 0.9, 0.00, 0.55, 0.55, 1.60, 85, False, False),
     ("Taxi", "#ffd21f", 2.1, 0.45, 0.40, 1.0, 0.00, 0.30, 0.30, 1.50, 62, False, False),
-    ("Farm Tractor", "#2e8b57", 2.0, 0.50, 0.62, 0.7, -0.45, 0.50, 0.30, 1.30, 80, True, True),
+    ("Farm Tractor", "#2e8b57", 2.0, 0.50, 0.62, 0.8, -0.45, 0.50, 0.30, 1.30, 80, True, True),
     ("Police", "#1d3a8a", 2.2, 0.45, 0.40, 1.0, -0.05, 0.30, 0.30, 1.50, 64, False, False),
-    ("Buggy", "#18b2a6", 1.8, 0.30, 0.35, 0.7, 0.00, 0.38, 0.38, 1.30, 50, False, False),
+    ("Buggy", "#18b2a6", 1.8, 0.30, 0.35, 0.8, 0.00, 0.38, 0.38, 1.30, 50, False, False),
 ]
 GROUND_SPEED = 7.0  # world units per second at full motor speed
 WHEEL_MASS = 4.0
+# The egg seat: a cradle of two lips on the roof with a little room either side of the egg,
+# and the point the egg drops from, a short fall above it.
 LIP_HEIGHT = 0.12
+LIP_WIDTH = 0.07
+CRADLE_ROOM = 0.04   # between the egg and each lip
+EGG_DROP = 0.3       # from the egg's bottom to the roof
 
 
 def car_template(index, spec):
@@ -250,13 +255,17 @@ def car_template(index, spec):
                     connectedAnchor=[0, 0], suspensionFrequency=5.0, suspensionDampingRatio=0.6,
                     suspensionAngle=90, useMotor=False)
 
-    lip_x = EGG_RADIUS + 0.05
+    # The seat sits on the middle of the roof; the lips stand inside its ends.
+    lip_x = EGG_RADIUS + CRADLE_ROOM + LIP_WIDTH / 2
+    assert lip_x + LIP_WIDTH / 2 <= roof_half + 0.005, name + ": the roof is too short for the cradle"
     lips = [obj("Cradle" + side, position=[rnd(cabin_dx + sign * lip_x), rnd(roof_y + LIP_HEIGHT / 2), 0],
                 components=[comp("SpriteRenderer", sprite="CradleLip", sortingOrder=11),
-                            comp("BoxCollider2D", size=[0.07, LIP_HEIGHT], friction=0.6)])
+                            comp("BoxCollider2D", size=[LIP_WIDTH, LIP_HEIGHT], friction=0.6)])
             for side, sign in (("Left", -1), ("Right", 1))]
+    seat_y = roof_y + EGG_RADIUS + EGG_DROP
+    seat = obj("EggSeat", position=[rnd(cabin_dx), rnd(seat_y), 0], components=[comp("EggSeat", egg="Egg")])
     window_y = top + cabin_h * 0.45 if cabin_h > 0 else top * 0.35
-    body_children = lips + [
+    body_children = lips + [seat,
         obj("Window", position=[rnd(cabin_dx), rnd(window_y), 0],
             components=[comp("SpriteRenderer", sprite=key + "Window", sortingOrder=11)]),
         obj("Exhaust", position=[rnd(-half - 0.05), rnd(-top * 0.5), 0], components=[
@@ -297,23 +306,24 @@ def car_template(index, spec):
     joints = ["Car/Body#WheelJoint2D[0]"] if tractor else \
         ["Car/Body#WheelJoint2D[0]", "Car/Body#WheelJoint2D[1]"]
     speed = rnd(GROUND_SPEED / r_back * 180 / math.pi, 1)
-    root = obj("Car", position=[CAR_START_X, 0, 0], components=[
+    # Every car stands with its egg seat over the start point.
+    root = obj("Car", position=[rnd(CAR_START_X - cabin_dx), 0, 0], components=[
         comp("MainController", wheelControllerNEWs=["Car#WheelControllerNEW"], TargetedCar="Car/Body"),
         comp("WheelControllerNEW", WeelList=joints, speed=speed, smock="Car#SmockParty",
              isTractor=tractor, IsNormal=normal),
         comp("SmockParty", m_ParticleSystem="Car/Body/Exhaust"),
     ], children=[body, wheel("WheelBack", back_anchor, r_back), wheel("WheelFront", front_anchor, r_front)])
-    return key, root, body_y + roof_y
+    return key, root, body_y + seat_y
 
 
 def car_templates():
-    sprite("CradleLip", "roundedBox", [0.07, LIP_HEIGHT], hex_color("#5a5f6b"), radius=0.02)
-    templates, roofs = {}, []
+    sprite("CradleLip", "roundedBox", [LIP_WIDTH, LIP_HEIGHT], hex_color("#5a5f6b"), radius=0.02)
+    templates, seats = {}, []
     for i, spec in enumerate(CARS):
-        key, root, roof = car_template(i, spec)
+        key, root, seat = car_template(i, spec)
         templates[key] = root
-        roofs.append(roof)
-    return templates, roofs
+        seats.append(seat)
+    return templates, seats
 
 
 # ---- the course -------------------------------------------------------------------------------
@@ -886,13 +896,13 @@ def build():
     sprite("ViewBox", "box", [10, 10], color(1, 1, 1, 0))
     course_assets()
     ui_assets()
-    templates, roofs = car_templates()
+    templates, seats = car_templates()
     templates.update(egg_templates())
     templates.update(cloud_templates())
     scene = {
         "assets": assets,
         "templates": templates,
-        "objects": cameras() + managers(len(CARS)) + [backdrops(), egg_object(roofs[0]), course(), screens()],
+        "objects": cameras() + managers(len(CARS)) + [backdrops(), egg_object(seats[0]), course(), screens()],
     }
     with open(OUT, "w") as f:
         f.write("// Generated by content/tools/make_game_scene.py; edit that script, not this file.\n")

@@ -2,6 +2,7 @@
 
 #include "engine/core/Registry.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/vehicle/EggSeat.h"
 #include "game/vehicle/MainController.h"
 #include "game/vehicle/SmockParty.h"
 #include "game/vehicle/WheelControllerNEW.h"
@@ -42,6 +43,8 @@ void registerVehicleBehaviours(rl::TypeRegistry& r) {
         .operation("CarForceSet", &W::CarForceSet)
         .operation("smockPlay", &W::smockPlay)
         .operation("smockStop", &W::smockStop);
+
+    r.add<EggSeat, rl::Behaviour>("EggSeat").field("egg", &EggSeat::egg);
 
     using S = SmockParty;
     r.add<S, rl::Behaviour>("SmockParty")

@@ -1,0 +1,17 @@
+#pragma once
+// Where the egg waits above a car: every car has a cradle of its own on its roof, and this
+// point over it. While the egg still waits for play (kinematic), the seat holds it here, so
+// the egg drops into the cradle of whichever car was built.
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+
+namespace game {
+
+class EggSeat : public rl::Behaviour {
+  public:
+    rl::Ref<rl::GameObject> egg;  // the scene's egg
+
+    void Start() override;
+};
+
+}  // namespace game
