@@ -180,24 +180,23 @@ def egg_templates():
 # ---- the cars ------------------------------------------------------------------------------
 # Heavy bodies make the motor torque matter: at the base torque of 35 N·m a car climbs
 # gentle slopes only, and holding the drive button builds the torque that steeper hills
-# need. Every car drives at about 7 world units per second on flat ground.
+# need. Each car has its top speed on flat ground, in world units per second.
 CARS = [
     # name, colour, length, height, cabin height, roof length, cabin offset, back wheel r,
-    # front wheel r, wheelbase, body mass, tractor, tractor with normal constants
-    ("Hatchback", "#e8413c", 2.0, 0.45, 0.42, 0.9, -0.15, 0.30, 0.30, 1.40, 60, False, False),
-    ("Pickup", "#2f7fd8", 2.4, 0.45, 0.45, 0.8, 0.35, 0.33, 0.33, 1.70, 68, False, False),
-    ("Jeep", "#4f9a3a", 2.1, 0.55, 0.45, 1.0, -0.10, 0.36, 0.36, 1.40, 70, False, False),
-    ("Tractor", "#d8462b", 2.0, 0.50, 0.62, 0.8, -0.45, 0.50, 0.30, 1.30, 80, True, False),
-    ("Bus", "#f2b705", 3.0, 0.95, 0.00, 2.6, 0.00, 0.32, 0.32, 2.20, 90, False, False),
-    ("Sports", "#ff6a00", 2.3, 0.35, 0.30, 0.8, -0.10, 0.28, 0.28, 1.60, 55, False, False),
-    ("Van", "#e6e9ef", 2.4, 0.80, 0.00, 1.9, -0.10, 0.30, 0.30, 1.70, 72, False, False),
-    ("Monster", "#7b3fc4", 2.2, 0.50, 0.40, 0.9, 0.00, 0.55, 0.55, 1.60, 85, False, False),
-    ("Taxi", "#ffd21f", 2.1, 0.45, 0.40, 1.0, 0.00, 0.30, 0.30, 1.50, 62, False, False),
-    ("Farm Tractor", "#2e8b57", 2.0, 0.50, 0.62, 0.8, -0.45, 0.50, 0.30, 1.30, 80, True, True),
-    ("Police", "#1d3a8a", 2.2, 0.45, 0.40, 1.0, -0.05, 0.30, 0.30, 1.50, 64, False, False),
-    ("Buggy", "#18b2a6", 1.8, 0.30, 0.35, 0.8, 0.00, 0.38, 0.38, 1.30, 50, False, False),
+    # front wheel r, wheelbase, body mass, top speed, tractor, tractor with normal constants
+    ("Hatchback", "#e8413c", 2.0, 0.45, 0.42, 0.9, 0.00, 0.30, 0.30, 1.40, 60, 7.0, False, False),
+    ("Pickup", "#2f7fd8", 2.4, 0.45, 0.45, 0.8, 0.35, 0.33, 0.33, 1.70, 68, 7.0, False, False),
+    ("Jeep", "#4f9a3a", 2.1, 0.55, 0.45, 1.0, -0.10, 0.36, 0.36, 1.40, 70, 7.0, False, False),
+    ("Tractor", "#d8462b", 2.0, 0.50, 0.62, 0.8, -0.45, 0.50, 0.30, 1.30, 80, 4.5, True, False),
+    ("Bus", "#f2b705", 3.0, 0.95, 0.00, 2.6, 0.00, 0.32, 0.32, 2.20, 90, 7.0, False, False),
+    ("Sports", "#ff6a00", 2.3, 0.35, 0.30, 0.8, -0.10, 0.28, 0.28, 1.60, 55, 7.0, False, False),
+    ("Van", "#e6e9ef", 2.4, 0.80, 0.00, 1.9, -0.10, 0.30, 0.30, 1.70, 72, 7.0, False, False),
+    ("Monster", "#7b3fc4", 2.2, 0.50, 0.40, 0.9, 0.00, 0.55, 0.55, 1.60, 85, 7.0, False, False),
+    ("Taxi", "#ffd21f", 2.1, 0.45, 0.40, 1.0, 0.00, 0.30, 0.30, 1.50, 62, 7.0, False, False),
+    ("Farm Tractor", "#2e8b57", 2.0, 0.50, 0.62, 0.8, -0.45, 0.50, 0.30, 1.30, 80, 7.0, True, True),
+    ("Police", "#1d3a8a", 2.2, 0.45, 0.40, 1.0, -0.05, 0.30, 0.30, 1.50, 64, 7.0, False, False),
+    ("Buggy", "#18b2a6", 1.8, 0.30, 0.35, 0.8, 0.00, 0.38, 0.38, 1.30, 50, 7.0, False, False),
 ]
-GROUND_SPEED = 7.0  # world units per second at full motor speed
 WHEEL_MASS = 4.0
 # The egg seat: a cradle of two lips on the roof with a little room either side of the egg,
 # and the point the egg drops from, a short fall above it.
@@ -209,7 +208,7 @@ EGG_DROP = 0.3       # from the egg's bottom to the roof
 
 def car_template(index, spec):
     (name, col, length, height, cabin_h, roof_len, cabin_dx, r_back, r_front, wheelbase,
-     mass, tractor, normal) = spec
+     mass, top_speed, tractor, normal) = spec
     body_col = hex_color(col)
     key = "Car%d" % index
     clearance = 0.12
@@ -305,7 +304,7 @@ def car_template(index, spec):
     # Tractors drive the big back wheel only; wheels of one size share the motor.
     joints = ["Car/Body#WheelJoint2D[0]"] if tractor else \
         ["Car/Body#WheelJoint2D[0]", "Car/Body#WheelJoint2D[1]"]
-    speed = rnd(GROUND_SPEED / r_back * 180 / math.pi, 1)
+    speed = rnd(top_speed / r_back * 180 / math.pi, 1)
     # Every car stands with its egg seat over the start point.
     root = obj("Car", position=[rnd(CAR_START_X - cabin_dx), 0, 0], components=[
         comp("MainController", wheelControllerNEWs=["Car#WheelControllerNEW"], TargetedCar="Car/Body"),
