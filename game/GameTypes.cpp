@@ -8,6 +8,7 @@
 #include "game/audio/AudioRegistration.h"
 #include "game/coins/CoinTypes.h"
 #include "game/flow/FlowTypes.h"
+#include "game/scenery/PropTypes.h"
 #include "game/scenery/SceneryTypes.h"
 #include "game/services/ServicesRegistration.h"
 #include "game/vehicle/VehicleTypes.h"
@@ -18,6 +19,7 @@ void registerGameTypes(rl::TypeRegistry& registry) {
     registerFlowBehaviours(registry);
     registerVehicleBehaviours(registry);
     registerSceneryBehaviours(registry);
+    registerPropBehaviours(registry);
     registerCoinBehaviours(registry);
     registerAudioBehaviours(registry);
     registerServiceBehaviours(registry);

@@ -1,5 +1,6 @@
 #include "game/vehicle/MainController.h"
 
+#include "game/vehicle/CarController.h"
 #include "game/vehicle/WheelControllerNEW.h"
 
 namespace game {
@@ -7,16 +8,22 @@ namespace game {
 void MainController::LeftMove() {
     for (auto& wheels : wheelControllerNEWs)
         if (wheels) wheels->LeftMove();
+    for (auto& car : carControllers)
+        if (car) car->LeftMove();
 }
 
 void MainController::RightMove() {
     for (auto& wheels : wheelControllerNEWs)
         if (wheels) wheels->RightMove();
+    for (auto& car : carControllers)
+        if (car) car->RightMove();
 }
 
 void MainController::StopCar() {
     for (auto& wheels : wheelControllerNEWs)
         if (wheels) wheels->StopCar();
+    for (auto& car : carControllers)
+        if (car) car->StopCar();
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
-// The car's front: fans the drive calls of the run controller out to its wheel controllers.
+// The car's front: fans the drive calls of the run controller out to its wheel controllers
+// and, for a car driven by the simpler two-wheel controller, to that controller's buttons.
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -8,10 +9,12 @@
 namespace game {
 
 class WheelControllerNEW;
+class CarController;
 
 class MainController : public rl::Behaviour {
   public:
     std::vector<rl::Ref<WheelControllerNEW>> wheelControllerNEWs;
+    std::vector<rl::Ref<CarController>> carControllers;  // called after the wheel controllers
     rl::Ref<rl::GameObject> TargetedCar;  // the body the camera follows, frozen until play
 
     void LeftMove();

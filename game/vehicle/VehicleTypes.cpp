@@ -2,6 +2,7 @@
 
 #include "engine/core/Registry.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/vehicle/CarController.h"
 #include "game/vehicle/EggSeat.h"
 #include "game/vehicle/MainController.h"
 #include "game/vehicle/SmockParty.h"
@@ -13,6 +14,7 @@ void registerVehicleBehaviours(rl::TypeRegistry& r) {
     r.add<MainController, rl::Behaviour>("MainController")
         .field("wheelControllerNEWs", &MainController::wheelControllerNEWs)
         .field("TargetedCar", &MainController::TargetedCar)
+        .field("carControllers", &MainController::carControllers)
         .operation("LeftMove", &MainController::LeftMove)
         .operation("RightMove", &MainController::RightMove)
         .operation("StopCar", &MainController::StopCar);
@@ -45,6 +47,27 @@ void registerVehicleBehaviours(rl::TypeRegistry& r) {
         .operation("smockStop", &W::smockStop);
 
     r.add<EggSeat, rl::Behaviour>("EggSeat").field("egg", &EggSeat::egg);
+
+    using C = CarController;
+    r.add<C, rl::Behaviour>("CarController")
+        .field("speed", &C::speed)
+        .field("CarForce", &C::CarForce)
+        .field("CarForcePluse", &C::CarForcePluse)
+        .field("backWheel", &C::backWheel)
+        .field("frontWheel", &C::frontWheel)
+        .property<float>("jointMotor.motorSpeed", [](C& c) { return c.jointMotor.motorSpeed; })
+        .property<float>("jointMotor.maxMotorTorque",
+                         [](C& c) { return c.jointMotor.maxMotorTorque; })
+        .field("Left", &C::Left)
+        .field("Right", &C::Right)
+        .field("MyControll", &C::MyControll)
+        .field("isTractor", &C::isTractor)
+        .field("smock", &C::smock)
+        .operation("LeftMove", &C::LeftMove)
+        .operation("RightMove", &C::RightMove)
+        .operation("StopCar", &C::StopCar)
+        .operation("smockPlay", &C::smockPlay)
+        .operation("smockStop", &C::smockStop);
 
     using S = SmockParty;
     r.add<S, rl::Behaviour>("SmockParty")

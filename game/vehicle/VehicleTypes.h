@@ -3,6 +3,6 @@ namespace rl {
 class TypeRegistry;
 }
 namespace game {
-// MainController, WheelControllerNEW, EggSeat and SmockParty.
+// MainController, WheelControllerNEW, CarController, EggSeat and SmockParty.
 void registerVehicleBehaviours(rl::TypeRegistry& registry);
 }  // namespace game
