@@ -192,7 +192,7 @@ CARS = [
     ("Sports", "#ff6a00", 2.3, 0.35, 0.30, 0.8, -0.10, 0.28, 0.28, 1.60, 55, 7.0, False, False),
     ("Van", "#e6e9ef", 2.4, 0.80, 0.00, 1.9, -0.10, 0.30, 0.30, 1.70, 72, 7.0, False, False),
     ("Monster", "#7b3fc4", 2.2, 0.50, 0.40, 0.9, 0.00, 0.55, 0.55, 1.60, 85, 7.0, False, False),
-    ("Taxi", "#ffd21f", 2.1, 0.45, 0.40, 1.0, 0.00, 0.30, 0.30, 1.50, 62, 7.0, False, False),
+    ("Big Tractor", "#ffd21f", 2.1, 0.55, 0.62, 0.8, 0.00, 0.44, 0.44, 1.40, 80, 6.0, True, False),
     ("Farm Tractor", "#2e8b57", 2.0, 0.50, 0.62, 0.8, -0.45, 0.50, 0.30, 1.30, 80, 7.0, True, True),
     ("Police", "#1d3a8a", 2.2, 0.45, 0.40, 1.0, -0.05, 0.30, 0.30, 1.50, 64, 7.0, False, False),
     ("Buggy", "#18b2a6", 1.8, 0.30, 0.35, 0.8, 0.00, 0.38, 0.38, 1.30, 50, 7.0, False, False),
@@ -204,6 +204,27 @@ LIP_HEIGHT = 0.12
 LIP_WIDTH = 0.07
 CRADLE_ROOM = 0.04   # between the egg and each lip
 EGG_DROP = 0.3       # from the egg's bottom to the roof
+
+
+# These cars drive on the simpler two-wheel controller (both wheels, one motor setting); the
+# run controller's drive buttons reach it through the car's MainController like any other.
+KEYBOARD_CARS = (8, 11)
+
+
+def car_drive(index, tractor, normal, joints, speed):
+    """The drive behaviours of car `index`, on the car's root object."""
+    if index in KEYBOARD_CARS:
+        return [
+            comp("MainController", wheelControllerNEWs=[], carControllers=["Car#CarController"],
+                 TargetedCar="Car/Body"),
+            comp("CarController", speed=speed, backWheel="Car/Body#WheelJoint2D[0]",
+                 frontWheel="Car/Body#WheelJoint2D[1]", isTractor=tractor, smock="Car#SmockParty"),
+        ]
+    return [
+        comp("MainController", wheelControllerNEWs=["Car#WheelControllerNEW"], TargetedCar="Car/Body"),
+        comp("WheelControllerNEW", WeelList=joints, speed=speed, smock="Car#SmockParty",
+             isTractor=tractor, IsNormal=normal),
+    ]
 
 
 def car_template(index, spec):
@@ -264,7 +285,7 @@ def car_template(index, spec):
     seat_y = roof_y + EGG_RADIUS + EGG_DROP
     seat = obj("EggSeat", position=[rnd(cabin_dx), rnd(seat_y), 0], components=[comp("EggSeat", egg="Egg")])
     window_y = top + cabin_h * 0.45 if cabin_h > 0 else top * 0.35
-    body_children = lips + [seat,
+    body_children = lips + [seat, egg_spark(cabin_dx, roof_y, roof_len),
         obj("Window", position=[rnd(cabin_dx), rnd(window_y), 0],
             components=[comp("SpriteRenderer", sprite=key + "Window", sortingOrder=11)]),
         obj("Exhaust", position=[rnd(-half - 0.05), rnd(-top * 0.5), 0], components=[
@@ -307,9 +328,7 @@ def car_template(index, spec):
     speed = rnd(top_speed / r_back * 180 / math.pi, 1)
     # Every car stands with its egg seat over the start point.
     root = obj("Car", position=[rnd(CAR_START_X - cabin_dx), 0, 0], components=[
-        comp("MainController", wheelControllerNEWs=["Car#WheelControllerNEW"], TargetedCar="Car/Body"),
-        comp("WheelControllerNEW", WeelList=joints, speed=speed, smock="Car#SmockParty",
-             isTractor=tractor, IsNormal=normal),
+        *car_drive(index, tractor, normal, joints, speed),
         comp("SmockParty", m_ParticleSystem="Car/Body/Exhaust"),
     ], children=[body, wheel("WheelBack", back_anchor, r_back), wheel("WheelFront", front_anchor, r_front)])
     return key, root, body_y + seat_y
@@ -437,6 +456,7 @@ def floor_segment(index, rng):
             coins.append(name)
             children.append(coin(name, rnd(u, 2), rnd(ground_at(points, u) + hover, 3)))
         along += rng.uniform(30, 50)
+    children += segment_props(index, points, [c["position"][0] for c in children if c["name"].startswith("Obstacle")])
     seg_name = "FloreLine%d" % index
     # The floor's box image: a band of bedrock under the hills, tinted per theme.
     children.append(obj("Box", position=[SEGMENT_SPACING / 2, -9, 0],
@@ -468,7 +488,185 @@ def course():
         obj("BackPost", position=[FLOOR_X + 5, 2, 0], components=[
             comp("SpriteRenderer", sprite="Post", sortingOrder=4)]),
     ])
-    return obj("Course", children=[floor, border])
+    return obj("Course", children=[floor, border, screen_edge_stopper()])
+
+
+# ---- track props --------------------------------------------------------------------------------
+# Stations, cranes and the stop bumps at the stations stand along every floor segment, so
+# a recycled segment brings its props along. Stations and cranes stand behind the road
+# (drawn before the floor, which hides their feet on a slope); the bumps lie on it.
+PROP_ORDER = 2                # sorting order of the scenery props, behind the floor's 5
+PROP_SPACING = 115.0          # world units between props along a segment
+FIRST_PROPS = [("fuel", 13.0), ("crane", 15.8), ("parked", 34.0)]  # world x, near the start
+PROP_CYCLE = ["fuel", "crane", "parked", "crane"]
+
+# The station tint of each theme (entry n for "LiveBack" n): the stations are drawn in
+# light greys and take their colour from it.
+STATION_TINTS = ["#ffe7a8", "#ffc4a0", "#8ea6de", "#e4f1ff", "#ffdca0", "#cde8bf",
+                 "#dfe5ee", "#fff0cf", "#ffcd98", "#ffbf9a", "#c59be6", "#c9cdda"]
+
+
+def prop_assets():
+    light = hex_color("#f4f6f8")
+    line = hex_color("#59606c")
+    shade = vertical(hex_color("#c8ccd3"), light)
+    # Fuel station: the kiosk, a canopy on a post, the pump, a lamp strip under the canopy.
+    sprite("StationHouse", "polygon", [4, 3.65], light, outline=line, gradient=shade, outlineWidth=0.05,
+           points=[[-1.9, -1.0], [-0.5, -1.0], [-0.5, 2.3], [1.55, 2.3], [1.55, -1.0], [1.75, -1.0],
+                   [1.75, 2.3], [2.0, 2.3], [2.0, 2.65], [-2.0, 2.65], [-2.0, 2.3], [-1.9, 2.3]])
+    sprite("StationPump", "roundedBox", [0.42, 1.05], hex_color("#e8413c"), outline=hex_color("#7a1d1a"),
+           radius=0.08, gradient=vertical(hex_color("#b9302c"), hex_color("#f0605a")))
+    sprite("StationPumpScreen", "box", [0.26, 0.2], hex_color("#bfe6ff"), outline=hex_color("#7a1d1a"),
+           outlineWidth=0.02)
+    sprite("StationLamp", "roundedBox", [3.2, 0.1], hex_color("#fffbe6"), radius=0.04)
+    sprite("StationWindow", "box", [0.9, 0.6], hex_color("#bfe6ff"), outline=line, outlineWidth=0.04)
+    # Parked-car station: a car on a plinth, with a sign.
+    sprite("StationCar", "polygon", [2.2, 1.2], light, outline=line, gradient=shade, outlineWidth=0.05,
+           points=parked_car_outline())
+    sprite("StationPlinth", "roundedBox", [2.8, 0.3], hex_color("#9aa0aa"), outline=hex_color("#5b6068"),
+           radius=0.06)
+    sprite("StationSignPost", "box", [0.08, 1.6], hex_color("#6b6f78"))
+    sprite("StationSign", "roundedBox", [0.7, 0.5], hex_color("#2f7fd8"), outline=hex_color("#18406e"),
+           radius=0.08)
+    # Crane: a mast on a base, a jib with its peak, the counterweight, a trolley and the cab.
+    yellow, dark = hex_color("#f2b705"), hex_color("#7a5a00")
+    sprite("CraneBase", "box", [1.3, 0.7], hex_color("#9aa0aa"), outline=hex_color("#5b6068"))
+    sprite("CraneMast", "box", [0.34, 6.0], yellow, outline=dark, outlineWidth=0.05,
+           gradient={"from": hex_color("#d69f00"), "to": yellow, "direction": "horizontal"})
+    sprite("CraneBrace", "polygon", [0.3, 0.5], dark,
+           points=[[-0.15, -0.25], [-0.1, -0.25], [0.15, 0.2], [0.15, 0.25], [0.1, 0.25], [-0.15, -0.2]])
+    sprite("CraneJib", "polygon", [5.6, 0.9], yellow, outline=dark, outlineWidth=0.04,
+           points=[[-1.6, -0.1], [4.0, -0.1], [4.0, 0.1], [0.22, 0.1], [0.0, 0.8], [-0.22, 0.1],
+                   [-1.6, 0.1]])
+    sprite("CraneWeight", "box", [0.5, 0.5], hex_color("#8d8a86"), outline=hex_color("#55524e"))
+    sprite("CraneTrolley", "box", [0.3, 0.16], hex_color("#3a3d44"))
+    sprite("CraneCab", "roundedBox", [0.62, 0.52], yellow, outline=dark, radius=0.06)
+    sprite("CraneCabWindow", "box", [0.3, 0.22], hex_color("#bfe6ff"), outline=dark, outlineWidth=0.03)
+    # The stop bump on the road at a fuel station.
+    sprite("StopBump", "polygon", [0.9, 0.08], hex_color("#ffd21f"), outline=hex_color("#2b2b2e"),
+           points=STOP_BUMP, outlineWidth=0.025)
+    sprite("SparkDot", "circle", [0.1, 0.1], hex_color("#ffe27a"))
+
+
+STOP_BUMP = [[-0.45, 0.0], [0.45, 0.0], [0.32, 0.06], [0.12, 0.08], [-0.12, 0.08], [-0.32, 0.06]]
+
+
+def parked_car_outline():
+    """A car's side, its wheels part of the outline (the station draws it in one sprite)."""
+    pts = [[-1.1, 0.32]]
+    for cx in (-0.68, 0.68):
+        for k in range(9):  # the lower half of a wheel, left to right
+            a = math.pi + math.pi * k / 8
+            pts.append([cx + 0.3 * math.cos(a), 0.3 + 0.3 * math.sin(a)])
+    pts += [[1.1, 0.32], [1.1, 0.75], [0.5, 0.8], [0.28, 1.18], [-0.42, 1.18], [-0.6, 0.8], [-1.1, 0.75]]
+    return [[rnd(x), rnd(y)] for x, y in pts]
+
+
+def station_tints():
+    return [hex_color(h) for h in STATION_TINTS]
+
+
+def unscaled(name, at, y, children=(), components=()):
+    """A child of a floor segment with the segment's x scale undone."""
+    return obj(name, position=[at, y, 0], scale=[1 / FLOOR_SCALE_X, 1, 1], components=list(components),
+               children=children)
+
+
+def art(name, picture, position, order=PROP_ORDER, **kwargs):
+    return obj(name, position=position, components=[comp("SpriteRenderer", sprite=picture, sortingOrder=order)],
+               **kwargs)
+
+
+def fuel_station(name, at, y):
+    station = unscaled(name, at, y, components=[comp("CarStation", StColor=station_tints(), isCar=False)],
+                       children=[
+                           art("House", "StationHouse", [0, 0, 0]),            # child 0: tinted
+                           obj("Pump", position=[0.55, 0.52, 0], components=[  # child 1
+                               comp("SpriteRenderer", sprite="StationPump", sortingOrder=PROP_ORDER + 1)],
+                               children=[art("Screen", "StationPumpScreen", [0, 0.25, 0], PROP_ORDER + 2)]),
+                           art("Lamp", "StationLamp", [0, 2.25, 0], PROP_ORDER + 1),  # child 2: tinted
+                           art("Window", "StationWindow", [-1.2, 1.1, 0], PROP_ORDER + 1),
+                       ])
+    # The stop bump on the road in front of the pump.
+    bump = unscaled(name + "Bump", at + 0.55 / FLOOR_SCALE_X, y, components=[
+        comp("SpriteRenderer", sprite="StopBump", sortingOrder=6),
+        comp("PolygonCollider2D", points=STOP_BUMP, friction=0.8),
+        comp("CarStoper"),
+    ])
+    return [station, bump]
+
+
+def parked_car_station(name, at, y):
+    return [unscaled(name, at, y, components=[comp("CarStation", StColor=station_tints(), isCar=True)],
+                     children=[
+                         art("Car", "StationCar", [0, 0.3, 0], PROP_ORDER + 1),  # child 0: the car
+                         art("Plinth", "StationPlinth", [0, 0.15, 0]),
+                         art("SignPost", "StationSignPost", [1.7, 0.8, 0]),
+                         art("Sign", "StationSign", [1.7, 1.6, 0], PROP_ORDER + 1),
+                     ])]
+
+
+def crane(name, at, y):
+    top = 5.2
+    braces = [art("Brace%d" % k, "CraneBrace", [0, 0.6 + 0.55 * k, 0], PROP_ORDER + 1)
+              for k in range(int((top - 0.8) / 0.55))]
+    return [unscaled(name, at, y, children=[
+        art("Base", "CraneBase", [0, 0.05, 0], PROP_ORDER + 1),
+        obj("Mast", position=[0, top - 3.0, 0], components=[
+            comp("SpriteRenderer", sprite="CraneMast", sortingOrder=PROP_ORDER)]),
+        obj("Braces", children=braces),
+        obj("Jib", position=[0, top, 0], components=[
+            comp("SpriteRenderer", sprite="CraneJib", sortingOrder=PROP_ORDER + 1), comp("CrainRot")],
+            children=[art("Weight", "CraneWeight", [-1.3, -0.2, 0], PROP_ORDER + 2),
+                      art("Trolley", "CraneTrolley", [2.9, -0.16, 0], PROP_ORDER + 2)]),
+        # The cab sits on the mast's top and turns with the jib.
+        obj("Cab", position=[0.1, top - 0.3, 0], components=[
+            comp("SpriteRenderer", sprite="CraneCab", sortingOrder=PROP_ORDER + 3),
+            comp("MyRotetion", roteter="Course/Floor/%s/%s/Jib" % (SEGMENT_NAME, name))],
+            children=[art("Window", "CraneCabWindow", [0.08, 0.04, 0], PROP_ORDER + 4)]),
+    ])]
+
+
+SEGMENT_NAME = None  # the segment whose props are being made (for the cab's reference)
+PROP_MAKERS = {"fuel": fuel_station, "crane": crane, "parked": parked_car_station}
+
+
+def segment_props(index, points, obstacles_u):
+    """The props of floor segment `index`; a stop bump never lies on an obstacle."""
+    global SEGMENT_NAME
+    SEGMENT_NAME = "FloreLine%d" % index
+    length_world = SEGMENT_SPACING * FLOOR_SCALE_X
+    start_x = FLOOR_X + index * length_world
+    places = [(kind, x - start_x) for kind, x in FIRST_PROPS] if index == 0 else []
+    along = (places[-1][1] if places else 0.0) + PROP_SPACING
+    k = 0
+    while along < length_world - 40:
+        places.append((PROP_CYCLE[k % len(PROP_CYCLE)], along))
+        along += PROP_SPACING
+        k += 1
+    props = []
+    for n, (kind, along) in enumerate(places):
+        u = along / FLOOR_SCALE_X
+        if kind == "fuel" and any(abs(o - u) * FLOOR_SCALE_X < 3.0 for o in obstacles_u):
+            kind = "parked"
+        props += PROP_MAKERS[kind]("Prop%d" % n, rnd(u, 2), rnd(ground_at(points, u) - 0.02, 3))
+    return props
+
+
+def egg_spark(cabin_dx, roof_y, roof_len):
+    """The spark area on a car's roof: the egg landing on it while driving gives a spark."""
+    return obj("EggSpark", position=[rnd(cabin_dx), rnd(roof_y + 0.03), 0], components=[
+        comp("BoxCollider2D", size=[rnd(max(roof_len, 0.7)), 0.14], isTrigger=True, density=0),
+        comp("EggSpark"),
+    ], children=[obj("Spark", active=False, components=[
+        comp("ParticleSystem", emitting=True, rate=0, looping=False, playOnAwake=True, duration=0.3,
+             bursts=[[0, 14]], lifetime=[0.15, 0.35], startSpeed=2.6, angle=90, spread=160,
+             startSize=0.07, startColor=hex_color("#ffe27a"), gravity=0.5, sortingOrder=23)])])
+
+
+def screen_edge_stopper():
+    """The wall at the left edge of the start view; it also holds the camera when backing up."""
+    return obj("ScreenEdgeStopper", components=[comp("Stoper")])
 
 
 # ---- the screens ------------------------------------------------------------------------------
@@ -894,6 +1092,7 @@ def build():
     sprite("ViewFrame", "box", [5.8, 10], color(1, 1, 1, 0))
     sprite("ViewBox", "box", [10, 10], color(1, 1, 1, 0))
     course_assets()
+    prop_assets()
     ui_assets()
     templates, seats = car_templates()
     templates.update(egg_templates())
