@@ -17,6 +17,11 @@ void SettingPanel::Start() {
         SoundImage->sprite = prefs().getInt(keys::kSoundOff) != 0 ? SoundOFFIcon : SoundONIcon;
     if (MusicImage)
         MusicImage->sprite = prefs().getFloat(keys::kMusicOff) != 0.0f ? MusicOFFIcon : MusicONIcon;
+    // The haptics picture too, so that no picture can tell the player the opposite of the
+    // saved setting after a reload.
+    if (rl::Image* picture = buttonPicture(2))
+        picture->sprite =
+            prefs().getFloat(keys::kVibrateOff) != 0.0f ? VibrateOFFIcon : VibrateONIcon;
 }
 
 rl::Image* SettingPanel::buttonPicture(int index) const {

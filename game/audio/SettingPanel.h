@@ -9,7 +9,7 @@
 //     child 1: music button (wired to Music); its picture is MusicImage
 //     child 2: haptics button (wired to VibrateButton)
 //       child 0: its picture, an Image
-// The haptics picture is set only by a press; until then it shows what the scene gives it.
+// All three pictures follow the saved settings from the panel's start on.
 #include "engine/core/Asset.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"

@@ -9,7 +9,7 @@ TEST_F(SettingPanelTest, AFreshInstallShowsEverythingOn) {
     load();
     EXPECT_EQ(picture("SoundButton").sprite, &soundOn);
     EXPECT_EQ(picture("MusicButton").sprite, &musicOn);
-    EXPECT_EQ(picture("VibrateButton").sprite, nullptr);  // the scene's own until pressed
+    EXPECT_EQ(picture("VibrateButton").sprite, &vibrateOn);
     EXPECT_EQ(&SettingPanel::instance->gameObject(), engine.findObject("Canvas/SettingPanel"));
 }
 
@@ -54,22 +54,25 @@ TEST_F(SettingPanelTest, AfterAReloadThePicturesMatchTheStoredSettings) {
     struct Case {
         int soundPref;
         float vol;
+        float vibrate;
         const Icon* sound;
         const Icon* music;
+        const Icon* haptics;
     };
-    const Case cases[] = {{1, 1.0f, &soundOff, &musicOff},
-                          {0, 1.0f, &soundOn, &musicOff},
-                          {1, 0.0f, &soundOff, &musicOn},
-                          {0, 0.0f, &soundOn, &musicOn}};
+    const Case cases[] = {{1, 1.0f, 1.0f, &soundOff, &musicOff, &vibrateOff},
+                          {0, 1.0f, 0.0f, &soundOn, &musicOff, &vibrateOn},
+                          {1, 0.0f, 0.0f, &soundOff, &musicOn, &vibrateOn},
+                          {0, 0.0f, 1.0f, &soundOn, &musicOn, &vibrateOff}};
     load();
     for (bool hidden : {false, true}) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::to_string(c.soundPref) + " " + std::to_string(c.vol) +
-                         (hidden ? " hidden" : ""));
+            SCOPED_TRACE(std::to_string(c.soundPref) + " " + std::to_string(c.vol) + " " +
+                         std::to_string(c.vibrate) + (hidden ? " hidden" : ""));
             panelShown = !hidden;
             engine.loadSceneNow(0);
             prefs->setInt("SoundPref", c.soundPref);
             prefs->setFloat("vol", c.vol);
+            prefs->setFloat("Vibrate", c.vibrate);
             if (hidden) {
                 run(2);
                 engine.findObject("Canvas/SettingPanel")->setActive(true);
@@ -77,6 +80,7 @@ TEST_F(SettingPanelTest, AfterAReloadThePicturesMatchTheStoredSettings) {
             run(1);
             EXPECT_EQ(picture("SoundButton").sprite, c.sound);
             EXPECT_EQ(picture("MusicButton").sprite, c.music);
+            EXPECT_EQ(picture("VibrateButton").sprite, c.haptics);
         }
     }
 }
