@@ -9,6 +9,23 @@
 
 namespace game {
 
+namespace {
+
+// What the label reads once the countdown has run out, on this load and every later one.
+constexpr const char* kRunOut = "00:00";
+
+}  // namespace
+
+// At creation, so that not even the load's first drawn frame shows the scene's own text (its
+// starting time) for a countdown that ran out on an earlier load.
+void MyTimer::Awake() {
+    if (timeRemaining <= 0 && timeText) timeText->text = kRunOut;
+}
+
+void MyTimer::Start() {
+    timerIsRunning = true;
+}
+
 void MyTimer::Update() {
     if (!timerIsRunning) return;
     if (timeRemaining > 0) {
@@ -18,6 +35,7 @@ void MyTimer::Update() {
         rl::log::info("Time has run out!");
         timeRemaining = 0;
         timerIsRunning = false;
+        if (timeText) timeText->text = kRunOut;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// A 30-second countdown shown as minutes and seconds; it runs once per app launch.
+// A 30-second countdown shown as minutes and seconds; it runs once per app launch. Once it
+// has run out the label reads 00:00 on every later load.
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -17,7 +18,8 @@ class MyTimer : public rl::Behaviour {
 
     rl::Ref<rl::Text> timeText;
 
-    void Start() override { timerIsRunning = true; }
+    void Awake() override;
+    void Start() override;
     void Update() override;
     void DisplayTime(float timeToDisplay);
 

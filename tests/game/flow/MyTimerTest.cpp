@@ -39,18 +39,37 @@ TEST(MyTimer, CountsDownOnceAndStopsAtExactlyZero) {
     EXPECT_EQ(text->text, "00:00");
     EXPECT_EQ(rl::log::count("Time has run out!"), 1u);
 
-    // A later scene load starts it again: one more log line, the label unchanged.
+    // A later scene load starts it again: one more log line, and its label, which the
+    // scene starts at 00:30, reads 00:00 from the first frame on.
     engine.destroy(label);
     engine.frame(0.02f);
     rl::GameObject* again = engine.createObject("Label");
     auto* text2 = again->addComponent<rl::Text>();
-    text2->text = "00:00";
+    text2->text = "00:30";
     again->addComponent<MyTimer>()->timeText = text2;
     engine.frame(0.02f);
+    EXPECT_EQ(text2->text, "00:00");
     engine.frame(0.02f);
     EXPECT_EQ(rl::log::count("Time has run out!"), 2u);
     EXPECT_EQ(text2->text, "00:00");
     EXPECT_EQ(MyTimer::timeRemaining, 0.0f);
+}
+
+TEST(MyTimer, ALastFrameThatLandsOnZeroStillEndsAt0000) {
+    rl::log::setEcho(false);
+    rl::registerCoreTypes(rl::registry());
+    registerGameTypes(rl::registry());
+    MyTimer::timeRemaining = 0.02f;  // the next 0.02 s frame leaves exactly 0, shown as 00:01
+    MyTimer::timerIsRunning = false;
+
+    rl::Engine engine;
+    rl::GameObject* label = engine.createObject("Label");
+    auto* text = label->addComponent<rl::Text>();
+    label->addComponent<MyTimer>()->timeText = text;
+    engine.frame(0.02f);
+    engine.frame(0.02f);
+    EXPECT_FALSE(MyTimer::timerIsRunning);
+    EXPECT_EQ(text->text, "00:00");
 }
 
 }  // namespace
