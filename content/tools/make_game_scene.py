@@ -684,9 +684,12 @@ def ui(name, anchor=(0.5, 0.5), size=(100, 100), pos=(0, 0), stretch=False, pivo
     return obj(name, components=[rect, *components], children=children, active=active)
 
 
-def label(name, text, anchor, pos, size, font=56, col=WHITE, align="MiddleCenter"):
-    return ui(name, anchor, size, pos, components=[
-        comp("Text", text=text, fontSize=font, color=col, alignment=align, raycastTarget=False)])
+def label(name, text, anchor, pos, size, font=56, col=WHITE, align="MiddleCenter", pivot=(0.5, 0.5),
+          extra=()):
+    """A text label; `extra` components (a behaviour that writes the label) ride along."""
+    return ui(name, anchor, size, pos, pivot=pivot, components=[
+        comp("Text", text=text, fontSize=font, color=col, alignment=align, raycastTarget=False),
+        *extra])
 
 
 def call(operation, argument=None):
@@ -799,9 +802,8 @@ def home_panel():
                                                                        raycastTarget=False)]),
             label("Count", "0", (0.5, 0.5), (40, 0), (260, 90), 60, align="MiddleLeft")]),
         button("PlayButton", "PLAY", (0.5, 0.3), (0, 0), (560, 190), "PlayGame", font=90),
-        ui("Countdown", (0.03, 0.97), (200, 70), pivot=(0, 0.5), components=[
-            comp("Text", text="00:30", fontSize=40, color=WHITE, alignment="MiddleLeft", raycastTarget=False),
-            comp("MyTimer", timeText="Canvas/HomePanel/Countdown")]),
+        label("Countdown", "00:30", (0.03, 0.97), (0, 0), (200, 70), 40, align="MiddleLeft",
+              pivot=(0, 0.5), extra=[comp("MyTimer", timeText="Canvas/HomePanel/Countdown")]),
         button("StoreButton", "CARS", (0.3, 0.18), (0, 0), (380, 140), "OpenStore", art="ButtonBlue"),
         button("StageButton", "THEMES", (0.7, 0.18), (0, 0), (380, 140), "OpenStage",
                art="ButtonBlue"),
@@ -842,21 +844,38 @@ def game_play_panel():
 
 
 def game_over_panel():
+    """The board says what each number is: this run's distance under its caption (with a
+    NEW BEST mark when it beat the best), then the best distance beside its caption and
+    the balance beside a coin."""
+    board = "Canvas/GameOverPanel/Board"
+    caption = hex_color("#8a7450")
     return panel("GameOverPanel", children=[
-        ui("Board", (0.5, 0.55), (900, 900), components=[comp("Image", sprite="Board")], children=[
-            label("Title", "EGG BROKEN!", (0.5, 0.85), (0, 0), (820, 140), 88, INK),
-            label("Best", "0M", (0.5, 0.70), (0, 0), (700, 90), 60, INK),
+        ui("Board", (0.5, 0.55), (900, 1040), components=[
+            comp("Image", sprite="Board"),
+            comp("GameOverBoard", RunScoreText=board + "/RunScore", NewBestMark=board + "/NewBest")],
+           children=[
+            label("Title", "EGG BROKEN!", (0.5, 0.89), (0, 0), (820, 140), 88, INK),
+            label("RunCaption", "DISTANCE", (0.5, 0.785), (0, 0), (600, 60), 40, caption),
+            label("RunScore", "0M", (0.5, 0.71), (0, 0), (420, 130), 110, INK),
+            ui("NewBest", (0.82, 0.79), (240, 80), active=False, components=[
+                comp("Image", sprite="ButtonOrange", raycastTarget=False)], children=[
+                label("Label", "NEW BEST", (0.5, 0.5), (0, 0), (220, 70), 38)]),
+            # The best distance left-aligned right of the middle, its caption right-aligned
+            # left of it, so the pair reads "BEST 91M" around the board's centre line.
+            label("BestCaption", "BEST", (0.5, 0.6), (-170, 0), (300, 80), 48, caption,
+                  align="MiddleRight"),
+            label("Best", "0M", (0.5, 0.6), (170, 0), (300, 80), 60, INK, align="MiddleLeft"),
             # The balance, left-aligned beside a coin so that the pair stays centred.
-            ui("Coins", (0.5, 0.61), (220, 80), (40, 0), components=[
+            ui("Coins", (0.5, 0.515), (220, 80), (40, 0), components=[
                 comp("Text", text="0", fontSize=56, color=hex_color("#b8860b"), alignment="MiddleLeft",
                      raycastTarget=False),
-                comp("CoinChecker", LiveScore="Canvas/GameOverPanel/Board/Coins")], children=[
+                comp("CoinChecker", LiveScore=board + "/Coins")], children=[
                 ui("Icon", (0, 0.5), (64, 64), (-44, 0), components=[
                     comp("Image", sprite="CoinIcon", raycastTarget=False)])]),
-            button("RetryButton", None, (0.5, 0.38), (0, 0), (260, 260), "ReloadGame", 0,
+            button("RetryButton", None, (0.5, 0.325), (0, 0), (260, 260), "ReloadGame", 0,
                    art="RetryPlain", children=[label("Label", "RETRY", (0.5, 0.5), (0, 0), (240, 110), 52)]),
-            button("HomeButton", "HOME", (0.25, 0.12), (0, 0), (320, 130), "Home", 0, art="ButtonBlue"),
-            button("AdsButton", "+200", (0.75, 0.12), (0, 0), (320, 130), "CoinAnim",
+            button("HomeButton", "HOME", (0.25, 0.1), (0, 0), (320, 130), "Home", 0, art="ButtonBlue"),
+            button("AdsButton", "+200", (0.75, 0.1), (0, 0), (320, 130), "CoinAnim",
                    art="ButtonOrange", active=False),
         ])])
 

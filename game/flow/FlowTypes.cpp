@@ -9,6 +9,7 @@
 #include "game/coins/CoinAnim.h"
 #include "game/flow/FollowCamera.h"
 #include "game/flow/GameOver.h"
+#include "game/flow/GameOverBoard.h"
 #include "game/flow/MyTimer.h"
 #include "game/vehicle/MainController.h"
 
@@ -101,9 +102,14 @@ void registerFlowBehaviours(rl::TypeRegistry& r) {
         .field("party", &G::party)
         .field("camEgg", &G::camEgg)
         .field("cnt", &G::cnt)
+        .classField("beatBest", &G::beatBest)
         .operation("RemoveTarget", &G::RemoveTarget)
         .operation("SlowMotion", &G::SlowMotion)
         .operation("SlowMotionStop", &G::SlowMotionStop);
+
+    r.add<GameOverBoard, rl::Behaviour>("GameOverBoard")
+        .field("RunScoreText", &GameOverBoard::RunScoreText)
+        .field("NewBestMark", &GameOverBoard::NewBestMark);
 }
 
 }  // namespace game

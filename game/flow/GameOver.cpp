@@ -70,8 +70,8 @@ void GameOver::breakEgg() {
     if (run && run->cam) run->cam->gameObject().setActive(false);
     if (camEgg) camEgg->setActive(true);
 
-    if (FollowCamera::LiveScore > prefs().getInt(keys::kBest))
-        prefs().setInt(keys::kBest, FollowCamera::LiveScore);
+    beatBest = FollowCamera::LiveScore > prefs().getInt(keys::kBest);
+    if (beatBest) prefs().setInt(keys::kBest, FollowCamera::LiveScore);
 
     Invoke("RemoveTarget", 2.0f);
     Invoke("SlowMotion", 0.5f);

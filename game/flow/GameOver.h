@@ -23,6 +23,9 @@ class GameOver : public rl::Behaviour {
     rl::Ref<rl::GameObject> camEgg;     // the close-up camera rig, hidden until the impact
     int cnt = 0;                        // "Egg2" debris bursts made by this egg
 
+    // Whether the last impact's distance beat the best distance saved before it.
+    static inline bool beatBest = false;
+
     void OnCollisionEnter2D(const rl::Collision2D& collision) override;
     void OnCollisionStay2D(const rl::Collision2D& collision) override;
 

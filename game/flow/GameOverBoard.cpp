@@ -1,0 +1,17 @@
+#include "game/flow/GameOverBoard.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "game/flow/FollowCamera.h"
+#include "game/flow/GameOver.h"
+
+namespace game {
+
+void GameOverBoard::OnEnable() {
+    if (RunScoreText) RunScoreText->text = std::to_string(FollowCamera::LiveScore) + "M";
+    if (NewBestMark) NewBestMark->setActive(GameOver::beatBest);
+}
+
+}  // namespace game
