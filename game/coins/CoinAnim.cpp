@@ -1,5 +1,7 @@
 #include "game/coins/CoinAnim.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/tween/Tween.h"
 #include "game/audio/SoundController.h"
@@ -38,8 +40,19 @@ void CoinAnim::flyHome() {
 
 void CoinAnim::land() {
     transform().setLocalScale({0, 0, 0});
+    unpaidReward = std::max(0, unpaidReward - kCoinsPerFlyer);
     prefs().setInt(keys::kCoin, prefs().getInt(keys::kCoin) + kCoinsPerFlyer);
     if (SoundController::Instance) SoundController::Instance->OnCoinCollect();
+}
+
+void CoinAnim::owe(std::size_t flyers) {
+    unpaidReward += kCoinsPerFlyer * static_cast<int>(flyers);
+}
+
+void CoinAnim::Awake() {
+    if (unpaidReward <= 0) return;
+    prefs().setInt(keys::kCoin, prefs().getInt(keys::kCoin) + unpaidReward);
+    unpaidReward = 0;
 }
 
 }  // namespace game

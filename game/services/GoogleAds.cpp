@@ -1,5 +1,6 @@
 #include "game/services/GoogleAds.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -8,9 +9,11 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefStore.h"
 #include "game/audio/SoundController.h"
+#include "game/coins/CoinAnim.h"
 #include "game/flow/FollowCamera.h"
 #include "game/flow/GameServices.h"
 #include "game/flow/Keys.h"
+#include "game/services/FireBaseCheck.h"
 
 namespace game {
 namespace {
@@ -72,6 +75,20 @@ void GoogleAds::Awake() {
     }
     engine().dontDestroyOnLoad(&gameObject());
     instance = this;
+    // No ad is open at app start. An app that ended while one was open left the flag set,
+    // and the music rule would obey it instead of the player's setting.
+    if (prefs().getInt(keys::kAdOpen) != 0) prefs().setInt(keys::kAdOpen, 0);
+}
+
+// Every load builds its reward button hidden; it shows while the switches let it ask for an
+// ad and a rewarded ad is ready to pay out. After that first look at a load the button is
+// the load's own (a reward hides it a second later).
+void GoogleAds::Update() {
+    FollowCamera* run = FollowCamera::instance.get();
+    if (!run || loadSeen_.get() == run) return;
+    loadSeen_ = run;
+    if (FireBaseCheck::IsAdsOn && FireBaseCheck::IsGoogleAds && rewardedReady() && run->AdsButton)
+        run->AdsButton->setActive(true);
 }
 
 // A kind whose id is malformed never loads; the lines say which and why.
@@ -120,16 +137,19 @@ void GoogleAds::ShowTopBanner(bool isTop) {
     if (prefs().getInt(keys::kRemoveAds) != 0) return;
     rl::AdNetwork* ads = network();
     if (!ads) return;
+    bannerHidden_ = false;
     if (bannerView) {
         ads->showBanner(bannerView);
         return;
     }
+    bannerRetryDelay_ = 0;  // a fresh request: a failure is retried at once again
     LoadBannerAd(isTop);
 }
 
 void GoogleAds::HideTopBanner() {
     if (prefs().getInt(keys::kRemoveAds) != 0) return;
     rl::AdNetwork* ads = network();
+    bannerHidden_ = true;
     if (ads && bannerView) ads->hideBanner(bannerView);
 }
 
@@ -142,6 +162,7 @@ void GoogleAds::LoadBannerAd(bool /*isTop*/) {
     // The network makes the view (standard banner size, top of the screen) with its load;
     // a loaded view shows itself.
     bannerView = ads->loadBanner(bannerId, std::move(events));
+    if (bannerHidden_) ads->hideBanner(bannerView);  // a retry while the game hides the banner
 }
 
 void GoogleAds::CreateBannerView(bool /*isTop*/) {
@@ -151,11 +172,33 @@ void GoogleAds::CreateBannerView(bool /*isTop*/) {
 rl::BannerEvents GoogleAds::ListenToBannerEvents() {
     rl::BannerEvents events;
     rl::Ref<GoogleAds> self(this);
-    // A failed load is repeated at once with a fresh view, without pause or limit.
-    events.onFailedToLoad = [self](const std::string&) {
-        if (self) self->LoadBannerAd(false);
+    events.onLoaded = [self] {
+        if (self) self->bannerRetryDelay_ = 0;
+    };
+    events.onFailedToLoad = [self](const std::string& error) {
+        if (self) self->retryBanner(error);
     };
     return events;
+}
+
+// A network without fill fails every load; retrying each at once would load a banner every
+// frame. A destroyed view (or a newer one) cancels a retry that is still waiting.
+void GoogleAds::retryBanner(const std::string& error) {
+    const float delay = bannerRetryDelay_;
+    bannerRetryDelay_ = delay == 0 ? kBannerRetryFirst : std::min(delay * 2, kBannerRetryMax);
+    rl::log::info("Banner ad failed to load: " + error + "; loading again " +
+                  (delay == 0 ? std::string("at once")
+                              : "in " + std::to_string(static_cast<int>(delay)) + " s"));
+    if (delay == 0) {
+        LoadBannerAd(false);
+        return;
+    }
+    rl::Ref<GoogleAds> self(this);
+    const unsigned generation = bannerGeneration_;
+    engine().schedule(this, delay, [self, generation] {
+        if (self && self->bannerView && self->bannerGeneration_ == generation)
+            self->LoadBannerAd(false);
+    });
 }
 
 void GoogleAds::DestroyBannerAd() {
@@ -163,6 +206,7 @@ void GoogleAds::DestroyBannerAd() {
     rl::log::info("Destroying banner Ad");
     if (rl::AdNetwork* ads = network()) ads->destroy(bannerView);
     bannerView = {};
+    ++bannerGeneration_;
 }
 
 // ---- interstitial ----------------------------------------------------------------------------
@@ -308,7 +352,12 @@ bool GoogleAds::rewardedReady() const {
 void GoogleAds::OnReward(const rl::AdReward& reward) {
     rl::log::info(reward.type + "====== " + amountText(reward.amount));
     Invoke("AdsButtonClose", kAdsButtonDelay);
-    if (FollowCamera* run = FollowCamera::instance.get()) StartCoroutine(run->doCoinAnimation());
+    if (FollowCamera* run = FollowCamera::instance.get()) {
+        CoinAnim::owe(static_cast<std::size_t>(std::count_if(
+            run->CoinsAnimation.begin(), run->CoinsAnimation.end(),
+            [](const rl::Ref<CoinAnim>& flyer) { return static_cast<bool>(flyer); })));
+        StartCoroutine(run->doCoinAnimation());
+    }
 }
 
 void GoogleAds::AdsButtonClose() {

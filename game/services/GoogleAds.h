@@ -37,6 +37,8 @@ class GoogleAds : public rl::Behaviour {
     GoogleAds();  // the four ids from the settings, else the defaults
 
     void Awake() override;
+    // Shows the reward button of each new scene load while it can pay out.
+    void Update() override;
 
     void AdsInit();
     void ShowTopBanner(bool isTop);  // isTop is ignored: the banner is always at the top
@@ -59,6 +61,8 @@ class GoogleAds : public rl::Behaviour {
     void InterstitialEvent(rl::AdId ad);
     void RewardedAdEvents(rl::AdId ad);
     void OnReward(const rl::AdReward& reward);
+    // After a failed banner load: the first retry at once, then after 1 s, doubling up to 60 s.
+    void retryBanner(const std::string& error);
 
     // "Is_Ad_Open" and the music around a full-screen ad, while the music is on.
     void holdMusic();
@@ -66,6 +70,13 @@ class GoogleAds : public rl::Behaviour {
     void setMusicVolume(float volume);
     void reportMalformedIds() const;
     rl::AdNetwork* network() const;
+
+    static constexpr float kBannerRetryFirst = 1.0f;  // s, the first delayed retry
+    static constexpr float kBannerRetryMax = 60.0f;   // s, the longest wait between retries
+    float bannerRetryDelay_ = 0;                      // s before the next retry; 0: at once
+    unsigned bannerGeneration_ = 0;                   // moves on with every destroyed view
+    bool bannerHidden_ = false;        // hidden by the game: a retried view stays hidden
+    rl::Ref<rl::Behaviour> loadSeen_;  // the run controller of the load looked at last
 };
 
 }  // namespace game

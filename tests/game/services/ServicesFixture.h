@@ -67,6 +67,7 @@ class ServicesGame : public ::testing::Test {
         FollowCamera::instance = nullptr;
         FollowCamera::Retry = 0;
         FollowCamera::RetryAds = false;
+        CoinAnim::unpaidReward = 0;
 
         bundle.emplace(rl::makeHeadlessPlatform(engine.mainThread()));
         net = bundle->headless;

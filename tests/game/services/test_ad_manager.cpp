@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "tests/game/services/ServicesFixture.h"
 
 namespace game::test {
@@ -91,19 +93,66 @@ TEST_F(AdManager, DestroyingWithoutABannerLogsNothing) {
     EXPECT_EQ(bannerLoads(), 2) << "after a destroy, show loads a new view";
 }
 
-TEST_F(AdManager, AFailedBannerLoadIsRepeatedAtOnceWithAFreshView) {
+// Without fill, the first failure is retried at once and later ones after 1, 2, 4 ... s,
+// never more than 60 s apart; each failure is one log line, each retry a fresh view.
+TEST_F(AdManager, AFailedBannerIsRetriedAtOnceThenBacksOff) {
     startAds();
     network().setFill(false);
     ads().ShowTopBanner(false);
-    run(4);
-    EXPECT_GE(bannerLoads(), 4) << "one new view per failure, no pause";
+    const std::pair<float, int> timeline[] = {
+        // seconds since the show, banner loads by then
+        {0.1f, 2},  {0.9f, 2},  {1.2f, 3},  {3.0f, 3},   {3.3f, 4},   {7.4f, 5},
+        {15.5f, 6}, {31.5f, 7}, {63.5f, 8}, {120.0f, 8}, {123.6f, 9}, {183.7f, 10},
+    };
+    float now = 0;
+    for (auto [at, loads] : timeline) {
+        run(static_cast<int>(std::lround((at - now) / kFrame)));
+        now = at;
+        EXPECT_EQ(bannerLoads(), loads) << "at " << at << " s";
+    }
+    EXPECT_EQ(rl::log::count("Banner ad failed to load: No fill.; loading again at once"), 1u);
+    EXPECT_EQ(rl::log::count("Banner ad failed to load: No fill.; loading again in 1 s"), 1u);
+    EXPECT_EQ(rl::log::count("Banner ad failed to load: No fill.; loading again in 32 s"), 1u);
+    EXPECT_EQ(rl::log::count("Banner ad failed to load: No fill.; loading again in 60 s"), 3u);
     EXPECT_EQ(rl::log::count("Destroying banner Ad"), static_cast<std::size_t>(bannerLoads() - 1));
+
+    // Fill again: the next retry shows the banner, the repeats stop, and the next failure
+    // of a fresh request is again retried at once.
     network().setFill(true);
-    run(3);
+    run(static_cast<int>(60.5f / kFrame));
     EXPECT_EQ(network().banner(), BannerState::Shown);
     const int loads = bannerLoads();
-    run(10);
+    run(500);
     EXPECT_EQ(bannerLoads(), loads) << "a loaded banner stops the repeats";
+    ads().DestroyBannerAd();
+    network().setFill(false);
+    ads().ShowTopBanner(false);
+    run(3);
+    EXPECT_EQ(bannerLoads(), loads + 2);
+}
+
+TEST_F(AdManager, AWaitingBannerRetryKeepsTheGamesHideAndStopsAtADestroy) {
+    startAds();
+    network().setFill(false);
+    ads().ShowTopBanner(false);
+    run(3);  // failed twice, the next retry waits a second
+    ads().HideTopBanner();
+    network().setFill(true);
+    run(60);
+    EXPECT_EQ(bannerLoads(), 3);
+    EXPECT_EQ(network().banner(), BannerState::Hidden) << "the retried view stays hidden";
+    ads().ShowTopBanner(false);
+    EXPECT_EQ(network().banner(), BannerState::Shown);
+
+    ads().DestroyBannerAd();
+    network().setFill(false);
+    ads().ShowTopBanner(false);
+    run(3);
+    const int loads = bannerLoads();
+    ads().DestroyBannerAd();
+    run(200);
+    EXPECT_EQ(bannerLoads(), loads) << "a destroyed banner is not retried";
+    EXPECT_EQ(network().banner(), BannerState::None);
 }
 
 TEST_F(AdManager, RemoveAdsBlocksBannerShowAndHideOnly) {
@@ -214,8 +263,8 @@ INSTANTIATE_TEST_SUITE_P(Table, AdMusic,
 
 TEST_F(AdManager, WithTheMusicOffTheAdOpenKeyIsNotWritten) {
     prefs->setFloat("vol", 1.0f);
-    prefs->setInt("Is_Ad_Open", 7);  // a value nothing in the game would write
     startAds();
+    prefs->setInt("Is_Ad_Open", 7);  // a value nothing in the game would write
     openRewarded();
     network().closeOpenAd();
     run(3);
@@ -223,6 +272,19 @@ TEST_F(AdManager, WithTheMusicOffTheAdOpenKeyIsNotWritten) {
     network().closeOpenAd();
     run(2);
     EXPECT_EQ(prefs->getInt("Is_Ad_Open"), 7);
+}
+
+// An app that ended with a full-screen ad open left the flag set: the launch clears it, a
+// later load leaves the flag of an ad that is open now alone.
+TEST_F(AdManager, AStaleAdOpenFlagIsClearedAtAppStartOnly) {
+    prefs->setInt("Is_Ad_Open", 1);
+    start();
+    EXPECT_EQ(prefs->getInt("Is_Ad_Open"), 0);
+    run(2);
+    prefs->setInt("Is_Ad_Open", 1);
+    engine.loadSceneNow(0);
+    run(2);
+    EXPECT_EQ(prefs->getInt("Is_Ad_Open"), 1);
 }
 
 TEST_F(AdManager, AFailedFirstLoadIsNeverRepeated) {
