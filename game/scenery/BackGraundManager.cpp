@@ -42,8 +42,20 @@ void BackGraundManager::Start() {
     FollowCamera* run = FollowCamera::instance.get();
     Player = run ? run->tPlayer : nullptr;
     if (Player) startPos = Player->transform().position();
-    LiveBack = prefs().getInt(keys::kLiveBack);
+    LiveBack = savedTheme();
     showBackdrop(LiveBack);
+}
+
+int BackGraundManager::savedTheme() {
+    const int saved = prefs().getInt(keys::kLiveBack);
+    const int count = static_cast<int>(Parallex_List.size());
+    if (saved >= 0 && saved < count) return saved;
+    if (refused_ != saved) {
+        refused_ = saved;
+        rl::log::error("LiveBack " + std::to_string(saved) + " is not a theme of the list of " +
+                       std::to_string(count) + "; showing theme 0");
+    }
+    return 0;
 }
 
 void BackGraundManager::showBackdrop(int theme) {
@@ -101,7 +113,7 @@ void BackGraundManager::LineChange() {
 }
 
 void BackGraundManager::setBg() {
-    LiveBack = prefs().getInt(keys::kLiveBack);
+    LiveBack = savedTheme();
     for (const auto& backdrop : Parallex_List)
         if (backdrop) backdrop->setActive(false);
     showBackdrop(LiveBack);
@@ -125,7 +137,7 @@ void BackGraundManager::SetSound() {
 void ColorChangerFlore::ColorChanger() {
     BackGraundManager* manager = BackGraundManager::Instance.get();
     if (!manager) return;
-    const int theme = prefs().getInt(keys::kLiveBack);
+    const int theme = manager->savedTheme();
     if (const auto* fill = entry(manager->FloreBGList, theme); fill && spriteShapeController)
         spriteShapeController->setFill(*fill);
     if (const auto* tint = entry(manager->SpriteColor, theme); tint && boxImage)

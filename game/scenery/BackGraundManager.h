@@ -3,6 +3,7 @@
 // frame, keeps the floor endless by moving the rearmost segment ahead every 1068 m, and
 // picks the theme's music.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -50,8 +51,13 @@ class BackGraundManager : public rl::Behaviour {
     void setBg();
     void SetSound();
 
+    // The saved "LiveBack", or theme 0 with an error line when it names no theme of
+    // `Parallex_List` (a file edited by hand, or from a game with more themes).
+    int savedTheme();
+
   private:
     void showBackdrop(int theme);
+    std::optional<int> refused_;  // the refused "LiveBack" already reported in this load
 };
 
 // Gives one floor shape the theme's fill and its box image the theme's colour.
