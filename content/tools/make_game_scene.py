@@ -1070,6 +1070,11 @@ def managers(car_count):
             children=[obj("Music", components=[comp("AudioSource", loop=True, playOnAwake=False, volume=0.5)])]),
         obj("GoogleAds", components=[comp("GoogleAds")]),
         obj("FireBaseCheck", components=[comp("FireBaseCheck")]),
+        # The consent flow rides on the reachability checker's object: the first one of the
+        # app survives every reload and later copies go at creation, so the flow (which
+        # keeps no single instance of its own) runs once per launch, not once per load.
+        obj("InternetConnectivityChecker", components=[
+            comp("InternetConnectivityChecker"), comp("GDPRScript")]),
         obj("VibrationController", components=[comp("VibrationController")]),
     ]
 

@@ -2,8 +2,9 @@
 // Asks the consent service whether the player must consent to personalised ads and shows
 // its form while the status is "required". It starts by itself before its first frame and
 // survives reloads; it keeps no single instance, so each load of a scene that holds one
-// adds another that runs the flow again. Every error goes to the error log and ends the
-// flow of that object.
+// adds another that runs the flow again, unless it sits on an object that only the first
+// load keeps (the game scene puts it on the reachability checker's). Every error goes to
+// the error log and ends the flow of that object.
 #include <optional>
 #include <string>
 
