@@ -888,24 +888,25 @@ def small_panel(name, title, buttons, active=False):
 
 def settings_panel():
     """Children 0, 1 and 2 are the effects, music and haptics buttons, each with its
-    picture as child 0; the panel's behaviour relies on that order."""
+    picture as child 0; the panel's behaviour relies on that order. The board is tall enough
+    to cover the logo and the home buttons behind it, so it reads as a dialog of its own."""
     def toggle(name, y, operation, picture, caption):
         b = comp("Button", onClick=[{"target": "Canvas/SettingPanel#SettingPanel", "operation": operation}])
-        return ui(name, (0.5, y), (620, 150), components=[comp("Image", sprite="ButtonBlue"), b], children=[
-            ui("Icon", (0, 0.5), icon_size(picture, 110), (80, 0),
+        return ui(name, (0.5, y), (700, 190), components=[comp("Image", sprite="ButtonBlue"), b], children=[
+            ui("Icon", (0, 0.5), icon_size(picture, 140), (100, 0),
                components=[comp("Image", sprite=picture + "On", raycastTarget=False)]),
-            label("Label", caption, (0.5, 0.5), (60, 0), (420, 120), 54)])
-    return ui("SettingPanel", (0.5, 0.5), (860, 980), active=False, components=[
+            label("Label", caption, (0.5, 0.5), (70, 0), (480, 150), 60)])
+    return ui("SettingPanel", (0.5, 0.49), (900, 1700), active=False, components=[
         comp("Image", sprite="Board"),
         comp("SettingPanel", SoundONIcon="SoundOn", SoundOFFIcon="SoundOff", MusicONIcon="MusicOn",
              MusicOFFIcon="MusicOff", VibrateONIcon="VibrateOn", VibrateOFFIcon="VibrateOff",
              SoundImage="Canvas/SettingPanel/SoundButton/Icon", MusicImage="Canvas/SettingPanel/MusicButton/Icon"),
     ], children=[
         toggle("SoundButton", 0.68, "Sound", "Sound", "EFFECTS"),
-        toggle("MusicButton", 0.5, "Music", "Music", "MUSIC"),
-        toggle("VibrateButton", 0.32, "VibrateButton", "Vibrate", "VIBRATION"),
-        label("Title", "SETTINGS", (0.5, 0.88), (0, 0), (780, 140), 76, INK),
-        button("CloseButton", "DONE", (0.5, 0.1), (0, 0), (520, 140), "CloseSetting"),
+        toggle("MusicButton", 0.53, "Music", "Music", "MUSIC"),
+        toggle("VibrateButton", 0.38, "VibrateButton", "Vibrate", "VIBRATION"),
+        label("Title", "SETTINGS", (0.5, 0.86), (0, 0), (780, 160), 84, INK),
+        button("CloseButton", "DONE", (0.5, 0.17), (0, 0), (560, 160), "CloseSetting"),
     ])
 
 
