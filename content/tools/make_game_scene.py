@@ -1038,8 +1038,14 @@ def camera_children():
 # ---- the start light ----------------------------------------------------------------------------
 # Each car has its own start light beside the start line, its box in the car's colour. Only the
 # chosen car's light shows; it is red while the egg settles and turns green once driving is
-# allowed.
-START_LIGHT_X = CAR_START_X - 1.5
+# allowed. It stands this far behind the car's rearmost point (its body or its back tyre).
+START_LIGHT_GAP = 0.45
+
+
+def start_light_x(car):
+    length, cabin_dx, r_back, wheelbase = car[2], car[6], car[7], car[9]
+    rear = max(length / 2, wheelbase / 2 + r_back)
+    return rnd(CAR_START_X - cabin_dx - rear - START_LIGHT_GAP)
 
 
 def start_light_assets():
@@ -1064,7 +1070,7 @@ def start_lights():
         return obj("StartLight%d" % i, components=[
             comp("BGobjectChecker", LiveBack=0, TargetOBG=path, Lights=[path + "/Red", path + "/Green"],
                  Player=i)], children=[
-            obj("Post", active=False, position=[START_LIGHT_X, GROUND_Y - 0.1, 0], children=[
+            obj("Post", active=False, position=[start_light_x(CARS[i]), GROUND_Y - 0.1, 0], children=[
                 art("Pole", "StartPole", 0.75, 2), art("Box", "StartBox%d" % i, 1.5, 3),
                 art("RedOff", "LampOff", 1.65, 4), art("GreenOff", "LampOff", 1.35, 4),
                 lamp("Red", "LampRed", 1.65), lamp("Green", "LampGreen", 1.35)])])
