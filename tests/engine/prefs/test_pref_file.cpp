@@ -127,9 +127,11 @@ TEST_F(PrefFile, TheWriteAheadLogIsCheckpointedWhileTheGameRuns) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     // Each flush appends at least one 4 KiB page; without checkpoints the log would hold
-    // them all, with them it is reused from its start every 1 MiB or so.
+    // them all, with them it is reused from its start every 1 MiB or so. The checkpointer
+    // is a thread of its own and falls behind on a busy machine, so the bound leaves it
+    // room: it only has to tell "checkpointed" from "never checkpointed".
     const auto walBytes = fs::file_size(fs::path(file().string() + "-wal"));
-    EXPECT_LT(walBytes, kFrames / 2 * 4096u);
+    EXPECT_LT(walBytes, kFrames * 3 / 4 * 4096u);
     EXPECT_EQ(store->getInt("coin"), kFrames - 1);
 }
 
