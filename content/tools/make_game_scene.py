@@ -496,7 +496,7 @@ def course():
 # a recycled segment brings its props along. Stations and cranes stand behind the road
 # (drawn before the floor, which hides their feet on a slope); the bumps lie on it.
 PROP_ORDER = 2                # sorting order of the scenery props, behind the floor's 5
-PROP_SPACING = 115.0          # world units between props along a segment
+PROP_SPACING = 140.0          # world units between props along a segment
 FIRST_PROPS = [("fuel", 13.0), ("crane", 15.8), ("parked", 34.0)]  # world x, near the start
 PROP_CYCLE = ["fuel", "crane", "parked", "crane"]
 
@@ -533,8 +533,7 @@ def prop_assets():
     sprite("CraneBase", "box", [1.3, 0.7], hex_color("#9aa0aa"), outline=hex_color("#5b6068"))
     sprite("CraneMast", "box", [0.34, 6.0], yellow, outline=dark, outlineWidth=0.05,
            gradient={"from": hex_color("#d69f00"), "to": yellow, "direction": "horizontal"})
-    sprite("CraneBrace", "polygon", [0.3, 0.5], dark,
-           points=[[-0.15, -0.25], [-0.1, -0.25], [0.15, 0.2], [0.15, 0.25], [0.1, 0.25], [-0.15, -0.2]])
+    sprite("CraneLattice", "polygon", [0.3, 4.4], dark, points=lattice_outline(8, 0.55, 0.15, 0.07))
     sprite("CraneJib", "polygon", [5.6, 0.9], yellow, outline=dark, outlineWidth=0.04,
            points=[[-1.6, -0.1], [4.0, -0.1], [4.0, 0.1], [0.22, 0.1], [0.0, 0.8], [-0.22, 0.1],
                    [-1.6, 0.1]])
@@ -549,6 +548,13 @@ def prop_assets():
 
 
 STOP_BUMP = [[-0.45, 0.0], [0.45, 0.0], [0.32, 0.06], [0.12, 0.08], [-0.12, 0.08], [-0.32, 0.06]]
+
+
+def lattice_outline(steps, rise, half_width, thickness):
+    """The mast's bracing: one zigzag band from the bottom up, `steps` strokes of `rise`."""
+    upper = [[half_width * (-1 if k % 2 == 0 else 1), rise * k] for k in range(steps + 1)]
+    lower = [[x, y - thickness] for x, y in reversed(upper)]
+    return [[rnd(x), rnd(y)] for x, y in upper + lower]
 
 
 def parked_car_outline():
@@ -608,13 +614,11 @@ def parked_car_station(name, at, y):
 
 def crane(name, at, y):
     top = 5.2
-    braces = [art("Brace%d" % k, "CraneBrace", [0, 0.6 + 0.55 * k, 0], PROP_ORDER + 1)
-              for k in range(int((top - 0.8) / 0.55))]
     return [unscaled(name, at, y, children=[
         art("Base", "CraneBase", [0, 0.05, 0], PROP_ORDER + 1),
         obj("Mast", position=[0, top - 3.0, 0], components=[
             comp("SpriteRenderer", sprite="CraneMast", sortingOrder=PROP_ORDER)]),
-        obj("Braces", children=braces),
+        art("Lattice", "CraneLattice", [0, 0.5, 0], PROP_ORDER + 1),
         obj("Jib", position=[0, top, 0], components=[
             comp("SpriteRenderer", sprite="CraneJib", sortingOrder=PROP_ORDER + 1), comp("CrainRot")],
             children=[art("Weight", "CraneWeight", [-1.3, -0.2, 0], PROP_ORDER + 2),
