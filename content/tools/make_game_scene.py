@@ -184,23 +184,25 @@ def egg_templates():
 CARS = [
     # name, colour, length, height, cabin height, roof length, cabin offset, back wheel r,
     # front wheel r, wheelbase, body mass, top speed, tractor, tractor with normal constants
-    ("Hatchback", "#e8413c", 2.0, 0.45, 0.42, 0.9, 0.00, 0.30, 0.30, 1.40, 60, 7.0, False, False),
-    ("Pickup", "#2f7fd8", 2.4, 0.45, 0.45, 0.8, 0.35, 0.33, 0.33, 1.70, 68, 7.0, False, False),
-    ("Jeep", "#4f9a3a", 2.1, 0.55, 0.45, 1.0, -0.10, 0.36, 0.36, 1.40, 70, 7.0, False, False),
+    ("Hatchback", "#e8413c", 2.0, 0.45, 0.42, 0.9, 0.00, 0.30, 0.30, 1.40, 60, 9.8, False, False),
+    ("Pickup", "#2f7fd8", 2.4, 0.45, 0.45, 0.8, 0.35, 0.33, 0.33, 1.70, 68, 9.0, False, False),
+    ("Jeep", "#4f9a3a", 2.1, 0.55, 0.45, 1.0, -0.10, 0.36, 0.36, 1.40, 70, 9.2, False, False),
     ("Tractor", "#d8462b", 2.0, 0.50, 0.62, 0.8, -0.45, 0.50, 0.30, 1.30, 80, 4.5, True, False),
-    ("Bus", "#f2b705", 3.0, 0.95, 0.00, 2.6, 0.00, 0.32, 0.32, 2.20, 90, 7.0, False, False),
-    ("Sports", "#ff6a00", 2.3, 0.35, 0.30, 0.8, -0.10, 0.28, 0.28, 1.60, 55, 7.0, False, False),
-    ("Van", "#e6e9ef", 2.4, 0.80, 0.00, 1.9, -0.10, 0.30, 0.30, 1.70, 72, 7.0, False, False),
-    ("Monster", "#7b3fc4", 2.2, 0.50, 0.40, 0.9, 0.00, 0.55, 0.55, 1.60, 85, 7.0, False, False),
+    ("Bus", "#f2b705", 3.0, 0.95, 0.00, 2.6, 0.00, 0.32, 0.32, 2.20, 90, 7.5, False, False),
+    ("Sports", "#ff6a00", 2.3, 0.35, 0.30, 0.8, -0.10, 0.28, 0.28, 1.60, 55, 11.0, False, False),
+    ("Van", "#e6e9ef", 2.4, 0.80, 0.00, 1.9, -0.10, 0.30, 0.30, 1.70, 72, 8.5, False, False),
+    ("Monster", "#7b3fc4", 2.2, 0.50, 0.40, 0.9, 0.00, 0.55, 0.55, 1.60, 85, 9.0, False, False),
     ("Big Tractor", "#ffd21f", 2.1, 0.55, 0.62, 0.8, 0.00, 0.44, 0.44, 1.40, 80, 6.0, True, False),
-    ("Farm Tractor", "#2e8b57", 2.0, 0.50, 0.62, 0.8, -0.45, 0.50, 0.30, 1.30, 80, 7.0, True, True),
-    ("Police", "#1d3a8a", 2.2, 0.45, 0.40, 1.0, -0.05, 0.30, 0.30, 1.50, 64, 7.0, False, False),
-    ("Buggy", "#18b2a6", 1.8, 0.30, 0.35, 0.8, 0.00, 0.38, 0.38, 1.30, 50, 7.0, False, False),
+    ("Farm Tractor", "#2e8b57", 2.0, 0.50, 0.62, 0.8, -0.45, 0.50, 0.30, 1.30, 80, 6.0, True, True),
+    ("Police", "#1d3a8a", 2.2, 0.45, 0.40, 1.0, -0.05, 0.30, 0.30, 1.50, 64, 10.5, False, False),
+    ("Buggy", "#18b2a6", 1.8, 0.30, 0.35, 0.8, 0.00, 0.38, 0.38, 1.30, 50, 10.5, False, False),
 ]
 WHEEL_MASS = 4.0
+SUSPENSION_HZ = 5.0         # the springs between body and wheels
+SUSPENSION_DAMPING = 0.6
 # The egg seat: a cradle of two lips on the roof with a little room either side of the egg,
 # and the point the egg drops from, a short fall above it.
-LIP_HEIGHT = 0.12
+LIP_HEIGHT = 0.16
 LIP_WIDTH = 0.07
 CRADLE_ROOM = 0.04   # between the egg and each lip
 EGG_DROP = 0.3       # from the egg's bottom to the roof
@@ -272,7 +274,8 @@ def car_template(index, spec):
 
     def joint(anchor, wheel):
         return comp("WheelJoint2D", connectedBody="Car/" + wheel, anchor=[rnd(anchor[0]), rnd(anchor[1])],
-                    connectedAnchor=[0, 0], suspensionFrequency=5.0, suspensionDampingRatio=0.6,
+                    connectedAnchor=[0, 0], suspensionFrequency=SUSPENSION_HZ,
+                    suspensionDampingRatio=SUSPENSION_DAMPING,
                     suspensionAngle=90, useMotor=False)
 
     # The seat sits on the middle of the roof; the lips stand inside its ends.
@@ -347,12 +350,35 @@ def car_templates():
 # ---- the course -------------------------------------------------------------------------------
 # Heights are in world units; hills grow with the distance driven. Each segment starts and
 # ends at height 0 so that a recycled segment joins the one before it.
-def hill_height(world_x, difficulty):
-    amplitude = 0.35 + 1.1 * difficulty
+#
+# The difficulty of the course rises steadily with the distance from the start: 0 at the
+# start, 1 at HARD_METRES, and on more slowly after that. A short flat lets the egg settle;
+# the first hills come within a few metres and already ask for care.
+HARD_METRES = 400.0
+START_FLAT = 6.0        # world units of flat ground ahead of the start
+START_RISE = 16.0       # over which the first hills grow to their height
+HILL_FIRST = 0.6        # amplitude of the first hills, world units
+HILL_HARD = 1.9         # amplitude at HARD_METRES
+BUMP_FIRST = 0.02       # amplitude of the short bumps at the start and at HARD_METRES
+BUMP_HARD = 0.06
+
+
+def difficulty_at(world_x):
+    metres = max(0.0, (world_x - CAR_START_X) / 4.0)
+    d = metres / HARD_METRES
+    return d if d <= 1 else 1 + 0.5 * math.log(d)
+
+
+def hill_height(world_x):
+    d = difficulty_at(world_x)
+    amplitude = HILL_FIRST + (HILL_HARD - HILL_FIRST) * d
+    bumps = BUMP_FIRST + (BUMP_HARD - BUMP_FIRST) * d
     wave = (0.6 * math.sin(2 * math.pi * world_x / 38.0)
             + 0.3 * math.sin(2 * math.pi * world_x / 17.0 + 1.3)
             + 0.1 * math.sin(2 * math.pi * world_x / 7.5 + 0.4))
-    return amplitude * wave
+    bump = math.sin(2 * math.pi * world_x / 3.1 + 0.7) * math.sin(2 * math.pi * world_x / 23.0)
+    calm = smoothstep((world_x - (CAR_START_X + START_FLAT)) / START_RISE)
+    return calm * (amplitude * wave + bumps * bump)
 
 
 def smoothstep(t):
@@ -369,11 +395,9 @@ def segment_points(index):
         u = i * POINT_STEP
         along = u * FLOOR_SCALE_X                     # world units from the segment start
         world_x = FLOOR_X + index * length_world + along
-        difficulty = index + along / length_world     # 0 at the start, 3 at 3204 m
-        # Flat ground around the start, and a taper at both ends of every segment.
-        calm = smoothstep((world_x - (CAR_START_X + 25)) / 60.0)
+        # A taper at both ends of every segment.
         taper = smoothstep(along / 30.0) * smoothstep((length_world - along) / 30.0)
-        points.append([rnd(u, 2), rnd(hill_height(world_x, difficulty) * calm * taper, 2)])
+        points.append([rnd(u, 2), rnd(hill_height(world_x) * taper, 2)])
     return points
 
 
@@ -385,6 +409,12 @@ def ground_at(points, local_x):
 
 
 # Low enough for every car's wheels to climb with some torque; the egg still hates them.
+OBSTACLE_FIRST = 28.0       # world units from the start to the first obstacle
+OBSTACLE_GAP_FIRST = 64.0   # mean gap between obstacles at the start, world units
+OBSTACLE_CLOSING = 1.5      # the gap at HARD_METRES is the first gap / (1 + this)
+OBSTACLE_GAP_LEAST = 14.0
+OBSTACLE_FIRST_SIZE = 0.3   # the first obstacles are this share of their full size
+OBSTACLE_KINDS_FROM = [0.25, 0.5]  # the difficulty at which crates, then barrels, join the rocks
 OBSTACLES = [
     # sprite, collider, size
     ("Rock", "polygon", [0.7, 0.2]),
@@ -412,17 +442,18 @@ def course_assets():
     sprite("Post", "box", [0.12, 6], hex_color("#6b4b2b"), outline=hex_color("#3f2b16"))
 
 
-def obstacle(kind, name, at, ground_y):
+def obstacle(kind, name, at, ground_y, grow):
+    """An obstacle of kind `kind` drawn `grow` times its size."""
     art, shape, size = OBSTACLES[kind]
     # Children of a floor segment: undo the parent's x scale so the shape stays round.
-    unscale = [1 / FLOOR_SCALE_X, 1, 1]
+    unscale = [grow / FLOOR_SCALE_X, grow, 1]
     if shape == "polygon":
         col = comp("PolygonCollider2D", friction=0.7, points=ROCK_POINTS)
     elif shape == "box":
         col = comp("BoxCollider2D", size=size, friction=0.7)
     else:
         col = comp("CircleCollider2D", radius=size[0] / 2, friction=0.7)
-    return obj(name, tag="obs", position=[at, ground_y + size[1] / 2 - 0.04, 0], scale=unscale,
+    return obj(name, tag="obs", position=[at, ground_y + grow * size[1] / 2 - 0.04, 0], scale=unscale,
                components=[comp("SpriteRenderer", sprite=art, sortingOrder=6), col])
 
 
@@ -438,20 +469,26 @@ def floor_segment(index, rng):
     points = segment_points(index)
     children, coins = [], []
     length_world = SEGMENT_SPACING * FLOOR_SCALE_X
-    # Obstacles: rarer at first, closer together further on; never on the start ground.
-    along = 90.0 if index == 0 else 20.0
+    # Obstacles: the first one soon after the start, closer together further on.
+    start_world = FLOOR_X + index * length_world
+    along = CAR_START_X + OBSTACLE_FIRST - start_world if index == 0 else 20.0
     while along < length_world - 40:
         u = along / FLOOR_SCALE_X
-        children.append(obstacle(rng.randrange(len(OBSTACLES)), "Obstacle%d" % len(children), rnd(u, 2),
-                                 ground_at(points, u)))
-        difficulty = index + along / length_world
-        along += rng.uniform(70, 130) / (1 + 0.5 * difficulty)
+        d = difficulty_at(start_world + along)
+        grow = OBSTACLE_FIRST_SIZE + (1 - OBSTACLE_FIRST_SIZE) * min(1.0, d)
+        # Rocks, which the wheels roll up, come first; crates and barrels join further on.
+        kinds = 1 + sum(1 for share in OBSTACLE_KINDS_FROM if d >= share)
+        children.append(obstacle(rng.randrange(kinds), "Obstacle%d" % len(children), rnd(u, 2),
+                                 ground_at(points, u), rnd(grow)))
+        gap = OBSTACLE_GAP_FIRST / (1 + OBSTACLE_CLOSING * d)
+        along += rng.uniform(0.7, 1.3) * max(OBSTACLE_GAP_LEAST, gap)
     # Coins: little rows over the ground, some high over hill tops to tempt a jump.
     along = 60.0 if index == 0 else 12.0  # no coins under the car at the start
     while along < length_world - 20:
         for k in range(3):
             u = (along + k * 0.9) / FLOOR_SCALE_X
-            hover = 0.9 if rng.random() < 0.8 else 2.2
+            # The first rows hang low, where the car picks them up on its way.
+            hover = 0.9 if len(coins) < 9 or rng.random() < 0.8 else 2.2
             name = "Coin%d" % len(coins)
             coins.append(name)
             children.append(coin(name, rnd(u, 2), rnd(ground_at(points, u) + hover, 3)))
