@@ -193,10 +193,11 @@ CARS = [
     ("Van", "#e6e9ef", 2.4, 0.80, 0.00, 1.9, -0.10, 0.30, 0.30, 1.70, 72, 8.5, False, False),
     ("Monster", "#7b3fc4", 2.2, 0.50, 0.40, 0.9, 0.00, 0.55, 0.55, 1.60, 85, 9.0, False, False),
     ("Big Tractor", "#ffd21f", 2.1, 0.55, 0.62, 0.8, 0.00, 0.44, 0.44, 1.40, 80, 6.0, True, False),
-    ("Farm Tractor", "#2e8b57", 2.0, 0.50, 0.62, 0.8, -0.45, 0.50, 0.30, 1.30, 80, 6.0, True, True),
+    ("Farm Tractor", "#2e8b57", 2.0, 0.50, 0.62, 0.8, -0.45, 0.50, 0.30, 1.30, 50, 7.0, True, True),
     ("Police", "#1d3a8a", 2.2, 0.45, 0.40, 1.0, -0.05, 0.30, 0.30, 1.50, 64, 10.5, False, False),
     ("Buggy", "#18b2a6", 1.8, 0.30, 0.35, 0.8, 0.00, 0.38, 0.38, 1.30, 50, 10.5, False, False),
 ]
+CLEARANCE = 0.18          # between the wheels' tops and the body
 WHEEL_MASS = 4.0
 SUSPENSION_HZ = 5.0         # the springs between body and wheels
 SUSPENSION_DAMPING = 0.6
@@ -213,20 +214,30 @@ EGG_DROP = 0.3       # from the egg's bottom to the roof
 KEYBOARD_CARS = (8, 11)
 
 
-def car_drive(index, tractor, normal, joints, speed):
+def car_drive(index, tractor, normal, r_back, r_front, top_speed):
     """The drive behaviours of car `index`, on the car's root object."""
+    def degrees(r):  # the motor speed that turns a wheel of radius r at the car's top speed
+        return rnd(top_speed / r * 180 / math.pi, 1)
     if index in KEYBOARD_CARS:
         return [
             comp("MainController", wheelControllerNEWs=[], carControllers=["Car#CarController"],
                  TargetedCar="Car/Body"),
-            comp("CarController", speed=speed, backWheel="Car/Body#WheelJoint2D[0]",
+            comp("CarController", speed=degrees(r_back), backWheel="Car/Body#WheelJoint2D[0]",
                  frontWheel="Car/Body#WheelJoint2D[1]", isTractor=tractor, smock="Car#SmockParty"),
         ]
-    return [
-        comp("MainController", wheelControllerNEWs=["Car#WheelControllerNEW"], TargetedCar="Car/Body"),
-        comp("WheelControllerNEW", WeelList=joints, speed=speed, smock="Car#SmockParty",
-             isTractor=tractor, IsNormal=normal),
-    ]
+
+    # Wheels of one size share one motor. Tractors drive the big back wheel; the farm tractor,
+    # on the gentler normal constants, drives its small front wheel too, by a controller of
+    # its own that turns it at the same ground speed.
+    def drive(wheels, r):
+        return comp("WheelControllerNEW", WeelList=["Car/Body#WheelJoint2D[%d]" % k for k in wheels],
+                    speed=degrees(r), smock="Car#SmockParty", isTractor=tractor, IsNormal=normal)
+    if not tractor:
+        drives = [drive([0, 1], r_back)]
+    else:
+        drives = [drive([0], r_back)] + ([drive([1], r_front)] if normal else [])
+    return [comp("MainController", wheelControllerNEWs=["Car#WheelControllerNEW[%d]" % k for k in range(len(drives))],
+                 TargetedCar="Car/Body"), *drives]
 
 
 def car_template(index, spec):
@@ -234,7 +245,7 @@ def car_template(index, spec):
      mass, top_speed, tractor, normal) = spec
     body_col = hex_color(col)
     key = "Car%d" % index
-    clearance = 0.12
+    clearance = CLEARANCE
     r_max = max(r_back, r_front)
     body_y = GROUND_Y + r_max + clearance + height / 2
     # The body sits on its wheels: anchors in the body's own space.
@@ -325,13 +336,9 @@ def car_template(index, spec):
         sprite("Hub%d" % tag, "polygon", [1.2 * r, 1.2 * r], hex_color("#c9ccd3"),
                outline=hex_color("#6b6f78"), points=spokes)
 
-    # Tractors drive the big back wheel only; wheels of one size share the motor.
-    joints = ["Car/Body#WheelJoint2D[0]"] if tractor else \
-        ["Car/Body#WheelJoint2D[0]", "Car/Body#WheelJoint2D[1]"]
-    speed = rnd(top_speed / r_back * 180 / math.pi, 1)
     # Every car stands with its egg seat over the start point.
     root = obj("Car", position=[rnd(CAR_START_X - cabin_dx), 0, 0], components=[
-        *car_drive(index, tractor, normal, joints, speed),
+        *car_drive(index, tractor, normal, r_back, r_front, top_speed),
         comp("SmockParty", m_ParticleSystem="Car/Body/Exhaust"),
     ], children=[body, wheel("WheelBack", back_anchor, r_back), wheel("WheelFront", front_anchor, r_front)])
     return key, root, body_y + seat_y
