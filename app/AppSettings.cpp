@@ -63,7 +63,11 @@ bool loadSettings(const std::string& path, Settings& out, std::string& error) {
         error = path + ": cannot read the settings file: " + problem;
         return false;
     }
+    return parseSettings(text, path, out, error);
+}
 
+bool parseSettings(std::string_view text, const std::string& path, Settings& out,
+                   std::string& error) {
     scene::JsonDocument doc;
     SceneError parseError;
     if (!scene::parseJson(text, path, doc, parseError)) {

@@ -20,5 +20,8 @@ extern const std::size_t kSettingKeyCount;
 // not a JSON object of texts, or a value out of its range, is an error: false with
 // "file:line: key 'k': what was wanted" in `error`.
 bool loadSettings(const std::string& path, Settings& out, std::string& error);
+// The same for the text of a settings file; `path` names it in errors.
+bool parseSettings(std::string_view text, const std::string& path, Settings& out,
+                   std::string& error);
 
 }  // namespace rl::app
