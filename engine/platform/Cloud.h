@@ -28,6 +28,10 @@ struct PushMessage {
 class Cloud {
   public:
     virtual ~Cloud() = default;
+    // Stops the background work: a running request is cancelled, later ones are dropped,
+    // and once this returns nothing more is posted to the main-thread queue. The app calls
+    // it before that queue goes away; services without threads have nothing to stop.
+    virtual void stop() {}
 
     // Checks (and where it can, fixes) what the cloud services need on this device.
     virtual void checkDependencies(std::function<void(const CloudCheck& check)> done) = 0;

@@ -22,6 +22,14 @@ struct Platform {
     std::unique_ptr<Reachability> reachability;
     std::unique_ptr<UrlOpener> urls;
     std::unique_ptr<AppControl> app;
+
+    // Stops the services' worker threads (web requests, cloud reads), so nothing is posted
+    // to the main-thread queue after this; called before the engine that owns the queue
+    // goes. The services stay usable: what is asked of them later is dropped.
+    void stopWorkers() {
+        if (web) web->stop();
+        if (cloud) cloud->stop();
+    }
 };
 
 }  // namespace rl

@@ -15,6 +15,10 @@ struct WebResponse {
 class WebClient {
   public:
     virtual ~WebClient() = default;
+    // Stops the background work: a running request is cancelled, later ones are dropped,
+    // and once this returns nothing more is posted to the main-thread queue. The app calls
+    // it before that queue goes away; services without threads have nothing to stop.
+    virtual void stop() {}
     // GET of an http or https address; `done` receives the outcome.
     virtual void get(const std::string& url,
                      std::function<void(const WebResponse& response)> done) = 0;

@@ -86,6 +86,10 @@ DesktopCloud::DesktopCloud(MainThreadQueue& queue, DesktopCloudDef def)
     : def_(std::move(def)), poster_(queue), session_(def_.http) {}
 
 DesktopCloud::~DesktopCloud() {
+    stop();
+}
+
+void DesktopCloud::stop() {
     session_.cancel();
     worker_.stop();
 }

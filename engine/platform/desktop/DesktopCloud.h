@@ -42,6 +42,7 @@ class DesktopCloud final : public Cloud {
   public:
     DesktopCloud(MainThreadQueue& queue, DesktopCloudDef def);
     ~DesktopCloud() override;  // cancels a running read; pending answers are dropped
+    void stop() override;      // cancels the running request and joins the worker
 
     void checkDependencies(std::function<void(const CloudCheck& check)> done) override;
     void getDocument(const std::string& collection, const std::string& id,

@@ -14,6 +14,10 @@ DesktopWebClient::DesktopWebClient(MainThreadQueue& queue, HttpDef def)
     : poster_(queue), session_(def) {}
 
 DesktopWebClient::~DesktopWebClient() {
+    stop();
+}
+
+void DesktopWebClient::stop() {
     session_.cancel();
     worker_.stop();
 }

@@ -16,6 +16,7 @@ class DesktopWebClient final : public WebClient {
   public:
     DesktopWebClient(MainThreadQueue& queue, HttpDef def);
     ~DesktopWebClient() override;  // cancels the running request; pending results are dropped
+    void stop() override;          // cancels the running request and joins the worker
 
     void get(const std::string& url,
              std::function<void(const WebResponse& response)> done) override;
