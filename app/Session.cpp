@@ -51,9 +51,10 @@ class Session::MixerProbe final : public driver::AudioProbe {
 };
 
 // Writes the saved data through at the end of every frame, so a frame that has ended
-// is never lost.
+// is never lost; while writes fail, the player is told so on screen.
 void Session::PrefsFlush::onFrameEnd() {
     store_.flush();
+    notice_.update(store_.saveProblem());
 }
 
 Session::Session(const SessionDef& def)
@@ -65,7 +66,7 @@ Session::Session(const SessionDef& def)
       ui_(engine_),
       render_(engine_),
       audio_(engine_, *mixer_),
-      flush_(*def.prefs) {
+      flush_(*def.prefs, engine_) {
     if (def_.seed) engine_.random().setSeed(*def_.seed);
     platform_.emplace(makeHeadlessPlatform(engine_.mainThread()));
     Platform& platform = platform_->platform;
@@ -92,6 +93,9 @@ Session::Session(const SessionDef& def)
 }
 
 Session::~Session() {
+    // The services' workers post into the engine's main-thread queue: they stop while it is
+    // still there. The services themselves outlive the engine, for the scene's teardown.
+    platform_->platform.stopWorkers();
     engine_.removeSystem(&flush_);
     def_.prefs->flush();
 }

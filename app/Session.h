@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/SaveNotice.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Settings.h"
@@ -68,17 +69,19 @@ class Session {
   private:
     class PrefsFlush final : public EngineSystem {
       public:
-        explicit PrefsFlush(PrefStore& store) : store_(store) {}
+        PrefsFlush(PrefStore& store, Engine& engine) : store_(store), notice_(engine) {}
         void onFrameEnd() override;
 
       private:
         PrefStore& store_;
+        SaveNotice notice_;
     };
     class MixerProbe;
 
     SessionDef def_;
     // The platform and the mixer outlive the engine, so behaviours still reach them while
-    // the scene is torn down; the systems go before the engine, as they ask.
+    // the scene is torn down (the platform's workers are stopped first, as they post into
+    // the engine's queue); the systems go before the engine, as they ask.
     std::unique_ptr<Mixer> mixer_;
     std::unique_ptr<MixerProbe> probe_;
     std::optional<HeadlessPlatform> platform_;

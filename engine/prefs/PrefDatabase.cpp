@@ -15,6 +15,18 @@ namespace {
 // frame's flush appends one or two. Checkpointing much more often costs the writer more.
 constexpr int kCheckpointPages = 256;
 
+// How long a frame's write waits for the checkpointer (or any other connection) to let go
+// of a lock, instead of failing with "database is locked" and slipping to a later frame,
+// which a kill could then lose. A checkpoint holds its locks for one fsync at most.
+constexpr int kBusyTimeoutMs = 2000;
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs ("
+    "  key TEXT PRIMARY KEY NOT NULL,"
+    "  kind TEXT NOT NULL,"  // 'int' or 'float'
+    "  value NOT NULL"
+    ") WITHOUT ROWID;";
+
 // Codes that say the file itself is bad, as opposed to the file system refusing us.
 bool isDamage(int rc) {
     switch (rc & 0xff) {
@@ -72,30 +84,115 @@ int queryText(sqlite3* conn, const char* sql, std::string& text) {
     return rc;
 }
 
-// Reads one stored row; rows written by something else (bad kind, out of range) are skipped.
+const char* typeName(int type) {
+    switch (type) {
+        case SQLITE_INTEGER:
+            return "an integer";
+        case SQLITE_FLOAT:
+            return "a real number";
+        case SQLITE_TEXT:
+            return "a text";
+        case SQLITE_BLOB:
+            return "bytes";
+        default:
+            return "null";
+    }
+}
+
+// Reads one stored row. Rows written by something else (an unknown kind, a value of the
+// wrong type or out of range) are refused, with a line on the error log that names the
+// key: it reads 0 until the game writes it again.
 bool readRow(sqlite3_stmt* statement, std::pair<std::string, PrefValue>& out) {
     const unsigned char* key = sqlite3_column_text(statement, 0);
     const unsigned char* kind = sqlite3_column_text(statement, 1);
-    if (!key || !kind) return false;
+    if (!key) {
+        log::error("saved data: refused a stored row without a key");
+        return false;
+    }
     out.first.assign(reinterpret_cast<const char*>(key), sqlite3_column_bytes(statement, 0));
-    std::string_view kindText(reinterpret_cast<const char*>(kind));
+    std::string_view kindText(kind ? reinterpret_cast<const char*>(kind) : "");
     int type = sqlite3_column_type(statement, 2);
-    if (kindText == "int" && type == SQLITE_INTEGER) {
+    auto refuse = [&](const std::string& why) {
+        log::error("saved data: refused the stored value of \"" + out.first + "\" (" + why +
+                   "); it reads 0 until written again");
+        return false;
+    };
+    if (kindText == "int") {
+        if (type != SQLITE_INTEGER) return refuse(std::string("an int holding ") + typeName(type));
         sqlite3_int64 value = sqlite3_column_int64(statement, 2);
         if (value < std::numeric_limits<std::int32_t>::min() ||
             value > std::numeric_limits<std::int32_t>::max()) {
-            return false;
+            return refuse("an int of " + std::to_string(value) + ", beyond 32 bits");
         }
         out.second = static_cast<std::int32_t>(value);
         return true;
     }
-    if (kindText == "float" && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
+    if (kindText == "float") {
+        if (type != SQLITE_FLOAT && type != SQLITE_INTEGER)
+            return refuse(std::string("a float holding ") + typeName(type));
         auto value = static_cast<float>(sqlite3_column_double(statement, 2));
-        if (!std::isfinite(value)) return false;
+        if (!std::isfinite(value)) return refuse("a float beyond the range of a float");
         out.second = value;
         return true;
     }
-    return false;
+    return refuse("of the unknown kind '" + std::string(kindText) + "'");
+}
+
+// What the columns of the table say: ours, ours but without its key (written by another
+// tool, or damaged), or not ours at all.
+enum class TableShape { Ours, LostItsKey, NotOurs };
+
+int tableShape(sqlite3* conn, TableShape& shape) {
+    sqlite3_stmt* info = nullptr;
+    int rc = sqlite3_prepare_v2(conn, "PRAGMA table_info(prefs)", -1, &info, nullptr);
+    bool key = false, kind = false, value = false, keyIsThePrimaryKey = false, otherKeys = false;
+    while (rc == SQLITE_OK && (rc = sqlite3_step(info)) == SQLITE_ROW) {
+        const unsigned char* column = sqlite3_column_text(info, 1);
+        std::string_view name(column ? reinterpret_cast<const char*>(column) : "");
+        const bool primary = sqlite3_column_int(info, 5) != 0;
+        if (name == "key") {
+            key = true;
+            keyIsThePrimaryKey = primary;
+        } else {
+            kind = kind || name == "kind";
+            value = value || name == "value";
+            otherKeys = otherKeys || primary;
+        }
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(info);
+    if (rc != SQLITE_DONE) return rc;
+    if (!key || !kind || !value)
+        shape = TableShape::NotOurs;
+    else if (!keyIsThePrimaryKey || otherKeys)
+        shape = TableShape::LostItsKey;
+    else
+        shape = TableShape::Ours;
+    return SQLITE_OK;
+}
+
+// Rebuilds the table with its key, keeping for each key the row written last.
+int restoreTheKey(sqlite3* conn) {
+    auto copy = [conn](const char* order) {
+        std::string sql =
+            "INSERT OR REPLACE INTO prefs_repaired (key, kind, value) SELECT key, kind, value "
+            "FROM prefs WHERE key IS NOT NULL AND kind IS NOT NULL AND value IS NOT NULL";
+        return sqlite3_exec(conn, (sql + order).c_str(), nullptr, nullptr, nullptr);
+    };
+    std::string create = kCreateTable;
+    create.replace(create.find("IF NOT EXISTS prefs"), 19, "prefs_repaired");
+    int rc = sqlite3_exec(conn, ("BEGIN IMMEDIATE;" + create).c_str(), nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = copy(" ORDER BY rowid");        // the order of writing, where there is one
+        if (rc != SQLITE_OK) rc = copy("");  // a table without rowids
+    }
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(conn, "DROP TABLE prefs; ALTER TABLE prefs_repaired RENAME TO prefs;",
+                          nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(conn, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK && !sqlite3_get_autocommit(conn))
+        sqlite3_exec(conn, "ROLLBACK", nullptr, nullptr, nullptr);
+    return rc;
 }
 
 }  // namespace
@@ -143,15 +240,36 @@ PrefDatabase::Opened PrefDatabase::open(const std::filesystem::path& file) {
         log::error("saved data: " + file.string() + " cannot use a write-ahead log; using " + text +
                    " journal, saving will be slower");
     }
-    const char* setup =
-        "PRAGMA synchronous=NORMAL;"
-        "CREATE TABLE IF NOT EXISTS prefs ("
-        "  key TEXT PRIMARY KEY NOT NULL,"
-        "  kind TEXT NOT NULL,"  // 'int' or 'float'
-        "  value NOT NULL"
-        ") WITHOUT ROWID;";
-    rc = sqlite3_exec(conn, setup, nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(conn, kBusyTimeoutMs);
+    rc = sqlite3_exec(conn, (std::string("PRAGMA synchronous=NORMAL;") + kCreateTable).c_str(),
+                      nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return failure(rc, conn);
+
+    // A table that lost its key takes every write as a new row and reads back an old one:
+    // each write would be lost without a word. Its values are kept in a table rebuilt with
+    // the key; one that is not ours at all is damage.
+    TableShape shape = TableShape::Ours;
+    rc = tableShape(conn, shape);
+    if (rc != SQLITE_OK) return failure(rc, conn);
+    if (shape == TableShape::NotOurs) {
+        Opened out;
+        out.status = Status::Damaged;
+        out.detail = "its table has not the columns key, kind and value";
+        return out;
+    }
+    if (shape == TableShape::LostItsKey) {
+        rc = restoreTheKey(conn);
+        if (rc != SQLITE_OK) {
+            Opened out;
+            out.status = Status::Damaged;
+            out.detail = std::string("its table lost its key and cannot be rebuilt: ") +
+                         sqlite3_errmsg(conn);
+            return out;
+        }
+        log::error("saved data: the table of " + file.string() +
+                   " had lost its key, so no write would have stuck; rebuilt it with the key, "
+                   "keeping the last value written of each key");
+    }
 
     Opened out;
     sqlite3_stmt* select = nullptr;

@@ -1,5 +1,6 @@
 #include "engine/prefs/PrefStore.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <ctime>
@@ -120,7 +121,7 @@ std::unique_ptr<PrefStore> PrefStore::inMemory() {
 }
 
 PrefStore::~PrefStore() {
-    flush();
+    write();  // whatever the back-off says: this is the last chance
 }
 
 int PrefStore::getInt(std::string_view key) const {
@@ -170,20 +171,34 @@ void PrefStore::put(std::string_view key, PrefValue value) {
 
 void PrefStore::flush() {
     if (dirty_.empty()) return;
+    if (flushesToSkip_ > 0) {
+        --flushesToSkip_;
+        return;
+    }
+    write();
+}
+
+void PrefStore::write() {
+    if (dirty_.empty()) return;
     if (db_) {
         batch_.clear();
         for (const Map::value_type* entry : dirty_)
             batch_.push_back({entry->first, entry->second.value});
         if (!db_->save(batch_)) {
-            if (!saveFailing_) {
+            if (saveProblem_.empty()) {
                 log::error("saved data: cannot write " + file_.string() + " (" + db_->lastError() +
-                           "); trying again every frame");
+                           "); progress is kept in memory and the write tried again, less "
+                           "often the longer it fails");
             }
-            saveFailing_ = true;
-            return;  // the keys stay dirty for the next flush
+            saveProblem_ = db_->lastError().empty() ? "the write failed" : db_->lastError();
+            flushesToSkip_ = std::min(1 << std::min(failuresInARow_, 30), kMaxFlushesSkipped);
+            ++failuresInARow_;
+            return;  // the keys stay dirty for a later flush
         }
-        if (saveFailing_) log::info("saved data: writing " + file_.string() + " works again");
-        saveFailing_ = false;
+        if (!saveProblem_.empty())
+            log::info("saved data: writing " + file_.string() + " works again");
+        saveProblem_.clear();
+        failuresInARow_ = 0;
     }
     for (Map::value_type* entry : dirty_) entry->second.dirty = false;
     dirty_.clear();

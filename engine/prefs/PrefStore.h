@@ -60,8 +60,14 @@ class PrefStore {
     void setFloat(std::string_view key, float value);
 
     // Writes every key changed since the last flush in one transaction. A failed write is
-    // logged once and retried by the next flush.
+    // logged once and retried with a back-off: after the n-th failure in a row the next
+    // 2^(n-1) flushes (at most kMaxFlushesSkipped) keep the keys in memory without trying.
     void flush();
+    static constexpr int kMaxFlushesSkipped = 64;  // about a second of frames
+
+    // Why changes cannot be saved ("attempt to write a readonly database"), while writes
+    // fail; "" once a write has gone through (and for a store in memory).
+    const std::string& saveProblem() const { return saveProblem_; }
 
   private:
     struct KeyHash {
@@ -78,6 +84,7 @@ class PrefStore {
 
     PrefStore() = default;
     void put(std::string_view key, PrefValue value);
+    void write();
 
     Map entries_;
     std::vector<Map::value_type*> dirty_;  // map nodes never move and are never erased
@@ -86,7 +93,9 @@ class PrefStore {
     std::filesystem::path file_;
     LockFile lock_;  // declared before db_ so it is released after the database closes
     std::unique_ptr<PrefDatabase> db_;  // null for an in-memory store
-    bool saveFailing_ = false;
+    std::string saveProblem_;           // set while writes fail
+    int failuresInARow_ = 0;
+    int flushesToSkip_ = 0;
 };
 
 // The key of item `index` of a key family: "CAR" and 3 give "CAR3" (decimal digits, no
