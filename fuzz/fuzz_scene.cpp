@@ -4,14 +4,12 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/Types.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneFile.h"
+#include "fuzz/GameTypes.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    rl::log::setEcho(false);
-    rl::app::registerAllTypes();
-    return 0;
+    return startWithTheGamesTypes();
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "TempDir.h"
+#include "PrefFileFixture.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefStore.h"
 
@@ -28,25 +28,11 @@ void exec(const fs::path& file, const std::string& sql) {
     sqlite3_close(conn);
 }
 
-class SavedData : public ::testing::Test {
+class SavedData : public test::PrefFile {
   protected:
-    void SetUp() override {
-        log::setEcho(false);
-        log::reset();
-    }
-    std::unique_ptr<PrefStore> open() {
-        PrefStore::OpenResult opened = PrefStore::open(dir_.path());
-        EXPECT_TRUE(opened.ok()) << opened.message;
-        return std::move(opened.store);
-    }
-    fs::path file() const { return dir_.path() / PrefStore::kFileName; }
     bool movedAside() const {
-        for (const auto& entry : fs::directory_iterator(dir_.path()))
-            if (entry.path().filename().string().find(".corrupt-") != std::string::npos)
-                return true;
-        return false;
+        return !filesStartingWith(std::string(PrefStore::kFileName) + ".corrupt-").empty();
     }
-    test::TempDir dir_;
 };
 
 TEST_F(SavedData, ATableThatLostItsKeyIsRepairedKeepingTheLastValues) {
