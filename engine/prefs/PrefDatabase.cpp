@@ -14,6 +14,8 @@ namespace {
 // The WAL is checkpointed into the database once it holds this many pages (4 KiB each); a
 // frame's flush appends one or two. Checkpointing much more often costs the writer more.
 constexpr int kCheckpointPages = 256;
+// A log this long has not been restarted by the passive checkpoints: restart it.
+constexpr int kRestartPages = kCheckpointPages + kCheckpointPages / 4;
 
 // How long a frame's write waits for the checkpointer (or any other connection) to let go
 // of a lock, instead of failing with "database is locked" and slipping to a later frame,
@@ -349,14 +351,16 @@ void PrefDatabase::startCheckpointer(const std::filesystem::path& file) {
 }
 
 int PrefDatabase::onWalCommit(void* self, sqlite3*, const char*, int walPages) {
-    if (walPages >= kCheckpointPages) static_cast<PrefDatabase*>(self)->requestCheckpoint();
+    if (walPages >= kCheckpointPages)
+        static_cast<PrefDatabase*>(self)->requestCheckpoint(walPages >= kRestartPages);
     return SQLITE_OK;
 }
 
-void PrefDatabase::requestCheckpoint() {
+void PrefDatabase::requestCheckpoint(bool restart) {
     {
         std::lock_guard lock(mutex_);
         checkpointWanted_ = true;
+        restartWanted_ = restartWanted_ || restart;
     }
     wake_.notify_one();
 }
@@ -367,11 +371,15 @@ void PrefDatabase::runCheckpointer() {
         wake_.wait(lock, [this] { return checkpointWanted_ || stopping_; });
         if (stopping_) return;
         checkpointWanted_ = false;
+        const bool restart = std::exchange(restartWanted_, false);
         lock.unlock();
         // A passive checkpoint never blocks the writer; one that cannot finish now is
-        // simply requested again by a later commit.
-        sqlite3_wal_checkpoint_v2(checkpointConn_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
-                                  nullptr);
+        // simply requested again by a later commit. A restart takes the write lock only
+        // when it is free at once (this connection has no busy handler), else it does what
+        // a passive one does.
+        sqlite3_wal_checkpoint_v2(checkpointConn_, nullptr,
+                                  restart ? SQLITE_CHECKPOINT_RESTART : SQLITE_CHECKPOINT_PASSIVE,
+                                  nullptr, nullptr);
         lock.lock();
     }
 }

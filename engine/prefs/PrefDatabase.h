@@ -7,6 +7,10 @@
 // grown; that thread touches nothing but the database. (SQLite's own checkpoint-on-commit
 // stalled one flush in a thousand by 8 to 45 ms on ext4.) The WAL is reused from its start
 // once a checkpoint has caught up, which takes a pause in writing as long as one fsync.
+// Where writing never pauses that long (a slow disk, a key written every millisecond),
+// the log would grow without end; once it is a quarter past its size, the checkpointer
+// takes the write lock between two writes and restarts it, and the next write waits for
+// that one fsync (the writer waits for locks rather than fail).
 #include <condition_variable>
 #include <filesystem>
 #include <memory>
@@ -54,7 +58,7 @@ class PrefDatabase {
     explicit PrefDatabase(sqlite3* conn);
     bool prepareStatements();
     void startCheckpointer(const std::filesystem::path& file);
-    void requestCheckpoint();
+    void requestCheckpoint(bool restart);
     void runCheckpointer();
     bool step(sqlite3_stmt* statement);
     static int onWalCommit(void* self, sqlite3* conn, const char* dbName, int walPages);
@@ -72,6 +76,7 @@ class PrefDatabase {
     std::mutex mutex_;
     std::condition_variable wake_;
     bool checkpointWanted_ = false;
+    bool restartWanted_ = false;  // the log has outgrown passive checkpoints
     bool stopping_ = false;
 };
 
