@@ -192,7 +192,7 @@ CARS = [
     ("Sports", "#ff6a00", 2.3, 0.35, 0.30, 0.8, -0.10, 0.28, 0.28, 1.60, 55, 11.0, False, False),
     ("Van", "#e6e9ef", 2.4, 0.80, 0.00, 1.9, -0.10, 0.30, 0.30, 1.70, 72, 8.5, False, False),
     ("Monster", "#7b3fc4", 2.2, 0.50, 0.40, 0.9, 0.00, 0.55, 0.55, 1.60, 85, 9.0, False, False),
-    ("Big Tractor", "#ffd21f", 2.1, 0.55, 0.62, 0.8, 0.00, 0.44, 0.44, 1.40, 160, 6.0, True, False),
+    ("Big Tractor", "#ffd21f", 2.1, 0.55, 0.62, 0.8, 0.00, 0.44, 0.44, 1.40, 160, 4.5, True, False),
     ("Farm Tractor", "#2e8b57", 2.0, 0.50, 0.62, 0.8, -0.45, 0.50, 0.30, 1.30, 50, 7.0, True, True),
     ("Police", "#1d3a8a", 2.2, 0.45, 0.40, 1.0, -0.05, 0.30, 0.30, 1.50, 64, 10.5, False, False),
     ("Buggy", "#18b2a6", 1.8, 0.30, 0.35, 0.8, 0.00, 0.38, 0.38, 1.30, 50, 10.5, False, False),
@@ -211,8 +211,9 @@ EGG_DROP = 0.3       # from the egg's bottom to the roof
 
 # These cars drive on the simpler two-wheel controller (both wheels, one motor setting); the
 # run controller's drive buttons reach it through the car's MainController like any other.
-# The Big Tractor (8) is heavy because both its wheels pull at the tractor's 200 N·m: a
-# lighter body would throw the egg off when it starts to reverse.
+# The Big Tractor (8) is heavy and slow because both its wheels pull at the tractor's 200 N·m:
+# a lighter body would throw the egg off when it starts to reverse, a faster one when it
+# brakes from its top speed.
 KEYBOARD_CARS = (8, 11)
 
 
