@@ -1,6 +1,8 @@
 // PrefStore costs: a read (labels read keys every frame), a write, and the end-of-frame flush
 // of a frame's writes to the SQLite file. Targets: read <= 50 ns, write <= 100 us,
-// flush <= 1 ms (the max_us counter is the slowest flush seen, checkpoints included).
+// flush <= 1 ms (the max_us counter is the slowest flush seen, checkpoints included; with
+// flushes back to back the write-ahead log is restarted now and then, and the flush after
+// that waits for one fsync).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
