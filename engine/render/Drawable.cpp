@@ -22,7 +22,7 @@ DrawItem Drawable::baseItem() const {
 namespace {
 std::map<std::string, int, std::less<>>& sortingLayers() {
     static std::map<std::string, int, std::less<>> table{
-        {"Background", -10}, {"Default", 0}, {"Foreground", 10}};
+        {"Background", -10}, {"Default", 0}, {"Foreground", 10}, {"OverUI", kOverUILayer}};
     return table;
 }
 }  // namespace

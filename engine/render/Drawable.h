@@ -31,8 +31,10 @@ class Drawable : public Component {
     int sortingOrder_ = 0;
 };
 
-// Sorting layers by name: "Background" (-10), "Default" (0), "Foreground" (10), and
-// any the app adds.
+// Sorting layers by name: "Background" (-10), "Default" (0), "Foreground" (10),
+// "OverUI" (kOverUILayer), and any the app adds. Layers from kOverUILayer up draw after
+// the UI, over the screens (a burst over a shop), and only in pictures.
+inline constexpr int kOverUILayer = 100;
 void defineSortingLayer(std::string name, int layer);
 bool findSortingLayer(std::string_view name, int& layer);
 // The name of a layer value, or "" when it has none.

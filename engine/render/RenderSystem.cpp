@@ -179,11 +179,20 @@ void RenderSystem::renderTo(Renderer& renderer, int width, int height) {
     const bool pictures = renderer.drawsPictures();
     collect(pictures ? &v : nullptr);
     renderer.beginFrame(v);
-    renderer.draw(drawList_);
-    if (pictures) {
-        uiList_.collect(engine_);
-        renderer.drawUI(uiList_.items());
+    if (!pictures) {
+        renderer.draw(drawList_);
+        renderer.present();
+        return;
     }
+    // The list is sorted by layer: the items over the UI are its tail.
+    auto overUI = std::find_if(drawList_.begin(), drawList_.end(),
+                               [](const DrawItem& item) { return item.layer >= kOverUILayer; });
+    const auto split = static_cast<std::size_t>(overUI - drawList_.begin());
+    const std::span<const DrawItem> all(drawList_);
+    renderer.draw(all.first(split));
+    uiList_.collect(engine_);
+    renderer.drawUI(uiList_.items());
+    if (split < all.size()) renderer.draw(all.subspan(split));
     renderer.present();
 }
 

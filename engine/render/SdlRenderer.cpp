@@ -36,7 +36,7 @@ bool isUpright(float degrees) {
 }
 // A box without outline needs no picture: it is filled straight onto the target.
 bool isPlainBox(const Sprite& s) {
-    return s.shape() == SpriteShapeKind::Box && !s.def().outline;
+    return s.shape() == SpriteShapeKind::Box && !s.def().outline && s.def().layers.empty();
 }
 float perpDot(Vec2 a, Vec2 b) {
     return a.x * b.y - a.y * b.x;

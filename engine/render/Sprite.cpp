@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/render/ColorMath.h"
 
@@ -176,6 +177,39 @@ bool readPositive(const nlohmann::json& d, const char* key, float& out) {
     return true;
 }
 
+constexpr std::size_t kMaxLayers = 64;
+
+bool readLayers(const std::string& name, const nlohmann::json& list, std::vector<SpriteLayer>& out,
+                std::string& error) {
+    if (!list.is_array() || list.size() > kMaxLayers) {
+        error = "'layers' must list at most " + std::to_string(kMaxLayers) + " sprites";
+        return false;
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string where = "layer " + std::to_string(i) + ": ";
+        if (!list[i].is_object() || list[i].contains("layers")) {
+            error = where + "must be a sprite description without layers of its own";
+            return false;
+        }
+        nlohmann::json part = list[i];
+        SpriteLayer layer;
+        if (part.contains("offset") && !readVec2(part["offset"], layer.offset)) {
+            error = where + "'offset' must be two numbers";
+            return false;
+        }
+        part.erase("offset");
+        part.erase("kind");
+        std::unique_ptr<Sprite> sprite = makeSprite(name + "#" + std::to_string(i), part, error);
+        if (!sprite) {
+            error = where + error;
+            return false;
+        }
+        layer.sprite = std::move(sprite);
+        out.push_back(std::move(layer));
+    }
+    return true;
+}
+
 }  // namespace
 
 std::unique_ptr<Sprite> makeSprite(const std::string& name, const nlohmann::json& d,
@@ -255,6 +289,7 @@ std::unique_ptr<Sprite> makeSprite(const std::string& name, const nlohmann::json
         error = "'radius' must be a positive number (world units)";
         return nullptr;
     }
+    if (d.contains("layers") && !readLayers(name, d["layers"], def.layers, error)) return nullptr;
     if (d.contains("gradient")) {
         const auto& g = d["gradient"];
         SpriteGradient gradient;

@@ -32,6 +32,16 @@ struct SpriteGradient {
     bool vertical = true;  // false: left to right
 };
 
+class Sprite;
+
+// A picture drawn over a sprite's own shape: another sprite, its origin at `offset`
+// (the sprite's units around its pivot). Pictures made of parts (a car from its body,
+// windows and wheels) are a sprite of clear colour with the parts as layers.
+struct SpriteLayer {
+    std::shared_ptr<const Sprite> sprite;
+    Vec2 offset;
+};
+
 struct SpriteDef {
     SpriteShapeKind shape = SpriteShapeKind::Box;
     Vec2 size{1, 1};               // world units; taken from `points` for a polygon
@@ -43,6 +53,7 @@ struct SpriteDef {
     float cornerRadius = 0.1f;     // world units, rounded box only
     std::vector<Vec2> points;      // polygon corners in world units around the pivot
     std::optional<SpriteGradient> gradient;  // replaces the flat fill when set
+    std::vector<SpriteLayer> layers;         // drawn over the shape in order, clipped to it
     nlohmann::json recipe;                   // the whole description, for the art code
 };
 
@@ -76,6 +87,8 @@ class Sprite final : public Asset {
 
 // The "sprite" asset kind: reads a description such as
 // {"kind": "sprite", "shape": "box", "size": [2, 0.6], "color": [0.9, 0.2, 0.2, 1]}.
+// "layers" lists sprite descriptions (without layers of their own) to draw over it, each
+// with an "offset": [x, y].
 // On bad input returns nullptr and sets `error` to what was wanted.
 std::unique_ptr<Sprite> makeSprite(const std::string& name, const nlohmann::json& description,
                                    std::string& error);

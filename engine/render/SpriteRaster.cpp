@@ -174,6 +174,26 @@ void drawPolygon(const Paint& k, const std::vector<Vec2>& outline, SpriteRaster&
     }
 }
 
+// Draws `top` over `out` with its top-left pixel at (x0, y0); straight alpha.
+void blendOver(const SpriteRaster& top, int x0, int y0, SpriteRaster& out) {
+    for (int j = std::max(0, -y0); j < top.height && y0 + j < out.height; ++j)
+        for (int i = std::max(0, -x0); i < top.width && x0 + i < out.width; ++i) {
+            const std::uint32_t s = top.pixels[static_cast<std::size_t>(j) * top.width + i];
+            const float sa = static_cast<float>(s >> 24) / 255.0f;
+            if (sa <= 0) continue;
+            std::uint32_t& d = out.pixels[static_cast<std::size_t>(y0 + j) * out.width + (x0 + i)];
+            const float da = static_cast<float>(d >> 24) / 255.0f;
+            const float a = sa + da * (1 - sa);
+            auto mix = [&](int shift) {
+                const float sc = static_cast<float>((s >> shift) & 0xFF);
+                const float dc = static_cast<float>((d >> shift) & 0xFF);
+                return static_cast<std::uint32_t>(
+                    std::lround((sc * sa + dc * da * (1 - sa)) / std::max(a, 1e-6f)));
+            };
+            d = channel(a) << 24 | mix(16) << 16 | mix(8) << 8 | mix(0);
+        }
+}
+
 }  // namespace
 
 std::uint32_t packColor(Color c) {
@@ -230,6 +250,24 @@ void rasterizeSprite(const Sprite& sprite, const RasterRequest& request, SpriteR
         case SpriteShapeKind::Polygon:
             drawPolygon(k, sprite.outline(), out);
             break;
+    }
+    if (def.layers.empty()) return;
+    RasterRequest part = request;
+    part.pixelsPerUnit = {k.sx, k.sy};
+    part.strokeScale = strokeScale;
+    part.padding = 1;
+    SpriteRaster layer;
+    for (const SpriteLayer& l : def.layers) {
+        rasterizeSprite(*l.sprite, part, layer);
+        Bounds lb = l.sprite->bounds();
+        // The layer's top-left pixel in the picture.
+        int x0 = static_cast<int>(std::lround(static_cast<float>(k.pad) +
+                                              (l.offset.x + lb.min().x - k.lo.x) * k.sx)) -
+                 layer.padding;
+        int y0 = static_cast<int>(std::lround(static_cast<float>(k.pad) +
+                                              (k.hi.y - (l.offset.y + lb.max().y)) * k.sy)) -
+                 layer.padding;
+        blendOver(layer, x0, y0, out);
     }
 }
 

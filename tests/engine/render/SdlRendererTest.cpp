@@ -197,6 +197,25 @@ TEST_F(UIDrawTest, ImageCoversTheWorldAndAPressedButtonIsDarkerAndSmaller) {
     EXPECT_NEAR(disabled.r, disabled.g, 0.05f) << "disabled: greyed";
 }
 
+TEST_F(UIDrawTest, TheOverUILayerDrawsOverTheScreens) {
+    SpriteDef red;
+    red.size = {1, 1};
+    red.fill = {1, 0, 0, 1};
+    Sprite spark = make("Spark", red);
+    SpriteRenderer* over = place(spark, {0, 0, 0});
+    int layer = 0;
+    ASSERT_TRUE(findSortingLayer("OverUI", layer));
+    over->setSortingLayer(layer);
+    place(spark, {2, 0, 0});
+    uiObject("Panel", {1080, 1920}, canvas)->addComponent<Image>()->color = {0, 1, 0, 1};
+    engine.frame(1.0f / 60);
+
+    OffscreenRenderer out(kW, kH);
+    draw(out);
+    EXPECT_TRUE(looks(out.pixel(54, 96), {1, 0, 0, 1})) << "over the panel";
+    EXPECT_TRUE(looks(out.pixel(54 + 38, 96), {0, 1, 0, 1})) << "the ordinary one is under it";
+}
+
 TEST_F(UIDrawTest, LaterSiblingsAndChildrenDrawOverEarlierOnes) {
     GameObject* under = uiObject("Under", {600, 600}, canvas);
     under->addComponent<Image>()->color = {1, 0, 0, 1};
@@ -313,6 +332,35 @@ TEST_P(RasterTest, ShapeFillsItsInsideWithSoftEdges) {
     for (int y = 0; y < 44; ++y) soft |= alpha(2, y) > 0 && alpha(2, y) < 255;
     for (int x = 0; x < 44; ++x) soft |= alpha(x, 2) > 0 && alpha(x, 2) < 255;
     EXPECT_TRUE(soft || def.shape == SpriteShapeKind::Box);
+}
+
+TEST(SpriteLayers, PartsDrawOverTheShapeAtTheirOffsetsClippedToIt) {
+    // A clear 2 x 1 box with a red square on its left and a blue one half over its right
+    // edge, at 20 pixels a unit.
+    std::string error;
+    auto sprite = makeSprite("Picture", nlohmann::json::parse(R"({
+        "size": [2, 1], "color": [0, 0, 0, 0], "layers": [
+          {"size": [0.5, 0.5], "color": [1, 0, 0], "offset": [-0.5, 0]},
+          {"size": [0.5, 0.5], "color": [0, 0, 1], "offset": [1, 0]},
+          {"size": [0.25, 0.25], "color": [0, 1, 0, 0.5], "offset": [-0.5, 0]}]})"),
+                             error);
+    ASSERT_NE(sprite, nullptr) << error;
+    RasterRequest request;
+    request.pixelsPerUnit = {20, 20};
+    request.strokeScale = 20;
+    request.padding = 0;
+    SpriteRaster raster;
+    rasterizeSprite(*sprite, request, raster);
+    ASSERT_EQ(raster.width, 40);
+    ASSERT_EQ(raster.height, 20);
+    auto at = [&](int x, int y) { return raster.pixels[static_cast<std::size_t>(y) * 40 + x]; };
+    EXPECT_EQ(at(12, 6), 0xFFFF0000u) << "the red part, beside the green one";
+    EXPECT_EQ(at(10, 10) >> 24, 255u) << "half-clear green over red stays opaque";
+    EXPECT_GT((at(10, 10) >> 8) & 0xFF, 100u) << "and mixes in the green";
+    EXPECT_GT((at(10, 10) >> 16) & 0xFF, 100u) << "over the red";
+    EXPECT_EQ(at(36, 10), 0xFF0000FFu) << "the blue part inside the box";
+    EXPECT_EQ(at(25, 10), 0u) << "between the parts the box is clear";
+    EXPECT_EQ(at(2, 2), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, RasterTest,

@@ -98,6 +98,14 @@ const RecipeCase kRecipes[] = {
     {R"({"shape": "polygon", "size": [1, 1], "points": [[0, 0], [1, 0], [0, 1]]})", "drop 'size'"},
     {R"({"gradient": {"from": [1, 1, 1]}})", "'gradient' must be"},
     {R"({"pixelsPerUnit": -5})", "'pixelsPerUnit' must be"},
+    {R"({"size": [2, 1], "color": [0, 0, 0, 0], "layers": [
+         {"shape": "circle", "size": [0.5, 0.5], "offset": [-0.5, 0]},
+         {"kind": "sprite", "shape": "polygon", "points": [[0, 0], [1, 0], [0, 0.5]]}]})",
+     ""},
+    {R"({"layers": {"shape": "box"}})", "'layers' must list"},
+    {R"({"layers": [{"shape": "box", "offset": [1]}]})", "layer 0: 'offset' must be"},
+    {R"({"layers": [{"shape": "box"}, {"size": [0, 1]}]})", "layer 1: 'size' must be"},
+    {R"({"layers": [{"layers": []}]})", "layer 0: must be a sprite description without layers"},
 };
 
 TEST_F(SpriteRendererTest, SpriteRecipesAreReadOrRefusedWithWhatWasWanted) {
