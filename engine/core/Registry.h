@@ -216,9 +216,13 @@ struct FieldTraits<std::vector<E>> {
     static bool fromValue(const Value& v, std::vector<E>& out) {
         auto* list = v.as<ValueList>();
         if (!list) return false;
-        std::vector<E> result(list->size());
-        for (std::size_t i = 0; i < list->size(); ++i)
-            if (!FieldTraits<E>::fromValue((*list)[i], result[i])) return false;
+        std::vector<E> result;
+        result.reserve(list->size());
+        for (const Value& item : *list) {
+            E element{};  // by value, so lists of bool (bit references) read too
+            if (!FieldTraits<E>::fromValue(item, element)) return false;
+            result.push_back(std::move(element));
+        }
         out = std::move(result);
         return true;
     }
@@ -234,9 +238,9 @@ class TypeBuilder {
     // Registering a class again (tests do, in every SetUp) adds nothing twice, so the
     // FieldInfo and OperationInfo entries that parsed scenes point to stay put.
 
-    // A field of every instance.
-    template <class F>
-    TypeBuilder& field(std::string name, F T::*member) {
+    // A field of every instance (declared in the class or one of its bases).
+    template <class F, class B>
+    requires std::is_base_of_v<B, T> TypeBuilder& field(std::string name, F B::*member) {
         if (hasField(name)) return *this;
         FieldInfo f{std::move(name), FieldTraits<F>::type()};
         f.get = [member](Object* o) {
@@ -290,16 +294,16 @@ class TypeBuilder {
     }
 
     // An operation without argument, or with one int, bool or float; results are dropped.
-    template <class R>
-    TypeBuilder& operation(std::string name, R (T::*method)()) {
+    template <class R, class B>
+    requires std::is_base_of_v<B, T> TypeBuilder& operation(std::string name, R (B::*method)()) {
         if (hasOperation(name)) return *this;
         info_.operations.push_back({std::move(name), Kind::None, [method](Object* o, const Value&) {
                                         (static_cast<T*>(o)->*method)();
                                     }});
         return *this;
     }
-    template <class R, class A>
-    TypeBuilder& operation(std::string name, R (T::*method)(A)) {
+    template <class R, class B, class A>
+    requires std::is_base_of_v<B, T> TypeBuilder& operation(std::string name, R (B::*method)(A)) {
         static_assert(std::is_same_v<A, int> || std::is_same_v<A, bool> || std::is_same_v<A, float>,
                       "operations take no argument or one int, bool or float");
         if (hasOperation(name)) return *this;
