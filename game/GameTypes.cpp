@@ -11,6 +11,7 @@
 #include "game/scenery/PropTypes.h"
 #include "game/scenery/SceneryTypes.h"
 #include "game/services/ServicesRegistration.h"
+#include "game/shop/ShopTypes.h"
 #include "game/vehicle/VehicleTypes.h"
 
 namespace game {
@@ -23,6 +24,7 @@ void registerGameTypes(rl::TypeRegistry& registry) {
     registerCoinBehaviours(registry);
     registerAudioBehaviours(registry);
     registerServiceBehaviours(registry);
+    registerShopBehaviours(registry);
 }
 
 void registerGameSceneTypes(rl::TypeRegistry& registry) {

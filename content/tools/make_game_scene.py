@@ -862,6 +862,7 @@ def home_panel():
                art="ButtonGrey", font=46),
         button("PrivacyButton", "PRIVACY", (0.7, 0.08), (0, 0), (380, 120), "OpenPrivecy",
                art="ButtonGrey", font=46),
+        unlock_board(),
     ])
 
 
@@ -961,18 +962,11 @@ def settings_panel():
     ])
 
 
-def screens():
+def screens(store, stage):
     pause = small_panel("PausePanel", "PAUSED", [
         button("ResumeButton", "RESUME", (0.5, 0.58), (0, 0), (520, 140), "PauseGame"),
         button("RetryButton", "RETRY", (0.5, 0.36), (0, 0), (520, 140), "ReloadGame", 0, art="ButtonBlue"),
         button("HomeButton", "HOME", (0.5, 0.14), (0, 0), (520, 140), "Home", 0, art="ButtonGrey"),
-    ])
-    store = small_panel("StorePanel", "CARS", [
-        button("ThemesButton", "THEMES", (0.5, 0.45), (0, 0), (520, 140), "OpenStage", art="ButtonBlue"),
-        button("CloseButton", "PLAY", (0.5, 0.18), (0, 0), (520, 140), "CloseStore"),
-    ])
-    stage = small_panel("StagePanel", "THEMES", [
-        button("CloseButton", "BACK", (0.5, 0.18), (0, 0), (520, 140), "CloseStage", art="ButtonGrey"),
     ])
     setting = settings_panel()
     exit_dialog = small_panel("ExitDialog", "QUIT THE GAME?", [
@@ -982,6 +976,274 @@ def screens():
     canvas = obj("Canvas", components=[comp("Canvas")], children=[
         home_panel(), game_play_panel(), game_over_panel(), pause, store, stage, setting, exit_dialog])
     return canvas
+
+
+# ---- the garage: car shop, background shop, distance board -----------------------------------
+# Prices: coins come at about 1.5 a metre, so a good run of a few hundred metres pays for the
+# cheapest car and the whole garage takes some hours of play. Cars 0, 1, 2 and 4 are the
+# ones the distance board grants (at 25, 50, 80 and 130 m); they and two more are priced in
+# metres of best distance, the rest in coins.
+CAR_PRICES = [  # (price, priced in metres of best distance)
+    (0, True), (50, True), (80, True), (1000, False), (130, True), (2500, False),
+    (1500, False), (300, True), (3000, False), (4000, False), (6000, False), (600, True),
+]
+THEME_PRICES = [0, 500, 800, 1000, 1200, 1500, 1800, 2000, 2500, 3000, 5000, 4000]
+NIGHT_THEMES = (2, 10, 11)  # a moon instead of a sun in their pictures
+
+CAR_FRAME_MARGIN = 0.15
+CELL_SIZE = (330, 410)      # reference pixels
+CELL_SPACING = 370          # between neighbouring cells at rest
+CELL_INTERVAL = 0.2         # share of the list's range between neighbours: five in view
+
+
+def sprite_bounds(desc):
+    """The box of a sprite description around its origin: (min x, min y, max x, max y)."""
+    if desc["shape"] == "polygon":
+        xs = [p[0] for p in desc["points"]]
+        ys = [p[1] for p in desc["points"]]
+        return min(xs), min(ys), max(xs), max(ys)
+    w, h = desc.get("size", [1, 1])
+    return -w / 2, -h / 2, w / 2, h / 2
+
+
+def layer(name, at):
+    """A copy of the description of sprite `name` as a layer with its origin at `at`."""
+    desc = {k: v for k, v in assets[name].items() if k != "kind"}
+    desc["offset"] = [rnd(at[0]), rnd(at[1])]
+    return desc
+
+
+def template_parts(node, origin=(0.0, 0.0)):
+    """Every sprite a template draws: (sorting order, sprite name, position)."""
+    pos = node.get("position", [0, 0, 0])
+    at = (origin[0] + pos[0], origin[1] + pos[1])
+    parts = []
+    for c in node.get("components", []):
+        if c["type"] == "SpriteRenderer" and c.get("sprite") in assets:
+            parts.append((c.get("sortingOrder", 0), c["sprite"], at))
+    for child in node.get("children", []):
+        parts += template_parts(child, at)
+    return parts
+
+
+def car_pictures(templates):
+    """One picture per car, drawn from the car template's own sprites where they sit, the
+    egg on its roof, all in one frame so that the cars keep their sizes side by side."""
+    drawn = []
+    for i in range(len(CARS)):
+        parts = sorted(template_parts(templates["Car%d" % i]), key=lambda p: p[0])
+        lips = [p[2] for p in parts if p[1] == "CradleLip"]
+        if lips:  # the egg rests between the cradle's lips
+            roof = lips[0][1] - LIP_HEIGHT / 2
+            parts.append((20, "Egg", ((lips[0][0] + lips[-1][0]) / 2, roof + 0.31)))
+        boxes = []
+        for _, name, at in parts:
+            x0, y0, x1, y1 = sprite_bounds(assets[name])
+            boxes.append((at[0] + x0, at[1] + y0, at[0] + x1, at[1] + y1))
+        box = (min(b[0] for b in boxes), min(b[1] for b in boxes),
+               max(b[2] for b in boxes), max(b[3] for b in boxes))
+        drawn.append((parts, box))
+    width = max(b[2] - b[0] for _, b in drawn) + 2 * CAR_FRAME_MARGIN
+    height = max(b[3] - b[1] for _, b in drawn) + 2 * CAR_FRAME_MARGIN
+    for i, (parts, box) in enumerate(drawn):
+        # Centred across, standing on the frame's floor.
+        dx = -(box[0] + box[2]) / 2
+        dy = -height / 2 + CAR_FRAME_MARGIN - box[1]
+        sprite("CarPicture%d" % i, "box", [width, height], color(0, 0, 0, 0),
+               layers=[layer(name, (at[0] + dx, at[1] + dy)) for _, name, at in parts])
+    return width / height
+
+
+def scaled_points(points, sx, sy):
+    return [[rnd(x * sx), rnd(y * sy)] for x, y in points]
+
+
+def landscape(name, i, size, hills_high, horizon):
+    """A view of theme i in a frame of `size`: its sky, two rows of hills, its floor with
+    the edge on top, and a sun (a moon at night)."""
+    t = THEMES[i]
+    w, h = size
+    part = lambda shape, sz, fill, **extra: dict(  # noqa: E731
+        shape=shape, size=[rnd(sz[0]), rnd(sz[1])], color=fill, **extra)
+    ground_top = -h / 2 + horizon
+    base = 2.0  # hills_outline() puts the hills' foot at y = -2
+    layers = [
+        part("box", [w, h], hex_color(t["sky"][1]),
+             gradient=vertical(hex_color(t["sky"][1]), hex_color(t["sky"][0])), offset=[0, 0]),
+        part("circle", [w * 0.2, w * 0.2],
+             hex_color("#e8ecf5") if i in NIGHT_THEMES else hex_color("#fff3b0"),
+             offset=[rnd(w * 0.28), rnd(h * 0.3)]),
+        dict(shape="polygon", color=hex_color(t["far"]), offset=[0, rnd(ground_top + base)],
+             points=hills_outline(w, hills_high * 0.55, hills_high, i)),
+        dict(shape="polygon", color=hex_color(t["near"]), offset=[0, rnd(ground_top + base)],
+             points=hills_outline(w, hills_high * 0.25, hills_high * 0.6, i + 7)),
+        part("box", [w, horizon], hex_color(t["ground"][1]),
+             gradient=vertical(hex_color(t["ground"][0]), hex_color(t["ground"][1])),
+             offset=[0, rnd(-h / 2 + horizon / 2)]),
+        part("box", [w, h * 0.03], hex_color(t["edge"]),
+             offset=[0, rnd(ground_top - h * 0.015)]),
+    ]
+    sprite(name, "box", [w, h], color(0, 0, 0, 0), layers=layers)
+
+
+def padlock(scale, at=(0, 0)):
+    """A padlock as layers: shackle, body, keyhole."""
+    s = scale
+    x, y = at
+    return [
+        dict(shape="circle", size=[rnd(0.62 * s), rnd(0.72 * s)], color=color(0, 0, 0, 0),
+             outline=hex_color("#d9dde4"), outlineWidth=rnd(0.12 * s), offset=[rnd(x), rnd(y + 0.22 * s)]),
+        dict(shape="roundedBox", size=[rnd(0.9 * s), rnd(0.7 * s)], color=hex_color("#ffcc22"),
+             outline=hex_color("#8a6410"), outlineWidth=rnd(0.05 * s), radius=rnd(0.1 * s),
+             gradient=vertical(hex_color("#e0a100"), hex_color("#ffdd55")), offset=[rnd(x), rnd(y - 0.2 * s)]),
+        dict(shape="circle", size=[rnd(0.18 * s), rnd(0.18 * s)], color=INK, offset=[rnd(x), rnd(y - 0.14 * s)]),
+        dict(shape="box", size=[rnd(0.07 * s), rnd(0.2 * s)], color=INK, offset=[rnd(x), rnd(y - 0.25 * s)]),
+    ]
+
+
+CHECK_MARK = [[-0.36, 0.02], [-0.22, 0.16], [-0.08, 0.02], [0.24, 0.36], [0.38, 0.22], [-0.08, -0.28]]
+
+
+def garage_assets(templates):
+    """The shops' art, shared by every shop screen: car and theme pictures, shop backdrops,
+    the lock overlay, the price tag, the select button's looks and the cell's card."""
+    car_aspect = car_pictures(templates)
+    for i in range(len(THEMES)):
+        landscape("ThemePicture%d" % i, i, (4.0, 3.0), 1.1, 0.8)
+        landscape("ShopBack%d" % i, i, (10.8, 19.2), 4.5, 5.2)
+    sprite("CellCard", "roundedBox", [3.3, 4.1], hex_color("#fffaf0"), outline=hex_color("#9c7a44"),
+           radius=0.3, outlineWidth=0.08, gradient=vertical(hex_color("#f1e3c4"), hex_color("#fffaf0")))
+    sprite("LockShade", "roundedBox", [3.3, 4.1], color(0.08, 0.1, 0.16, 0.45), radius=0.3)
+    sprite("Padlock", "box", [1.0, 1.3], color(0, 0, 0, 0), layers=padlock(1.0, (0, 0.05)))
+    # A luggage tag: a board with a notched end and a hole.
+    sprite("PriceTag", "box", [6.0, 1.4], color(0, 0, 0, 0), layers=[
+        dict(shape="polygon", color=hex_color("#fff1b8"), outline=hex_color("#9c6b12"), outlineWidth=0.06,
+             gradient=vertical(hex_color("#ffd56a"), hex_color("#fff1b8")),
+             points=[[-2.55, 0], [-2.1, 0.68], [2.9, 0.68], [2.9, -0.68], [-2.1, -0.68]]),
+        dict(shape="circle", size=[0.26, 0.26], color=hex_color("#9c6b12"), offset=[-2.1, 0]),
+    ])
+
+    def look(name, top, bottom, line, icon):
+        sprite(name, "box", [4, 1.4], color(0, 0, 0, 0), layers=[
+            dict(shape="roundedBox", size=[4, 1.4], color=top, outline=line, radius=0.18,
+                 outlineWidth=0.05, gradient=vertical(bottom, top))] + icon)
+    white = hex_color("#ffffff")
+    look("SelectSelected", hex_color("#7ee06a"), hex_color("#3fae3a"), hex_color("#236b20"),
+         [dict(shape="polygon", color=white, outline=hex_color("#236b20"), outlineWidth=0.04,
+               points=scaled_points(CHECK_MARK, 1.8, 1.8))])
+    look("SelectLocked", hex_color("#ffbf5a"), hex_color("#f08a1c"), hex_color("#9a5410"), padlock(0.95))
+    look("SelectUnlocked", hex_color("#6ec6ff"), hex_color("#2f8fdc"), hex_color("#1a5a8f"),
+         [dict(shape="circle", size=[0.9, 0.9], color=color(0, 0, 0, 0), outline=white, outlineWidth=0.12)])
+    sprite("ArrowLeft", "polygon", [1, 1], white, outline=INK, points=[[-0.4, 0], [0.25, -0.38], [0.25, 0.38]])
+    sprite("ArrowRight", "polygon", [1, 1], white, outline=INK, points=[[0.4, 0], [-0.25, -0.38], [-0.25, 0.38]])
+    sprite("BoardGold", "roundedBox", [4, 1], hex_color("#ffe08a"), outline=hex_color("#9c6b12"),
+           radius=0.18, outlineWidth=0.05, gradient=vertical(hex_color("#ffb938"), hex_color("#fff1b8")))
+    sprite("BoardNote", "roundedBox", [4, 1], hex_color("#fff8e8"), outline=hex_color("#9c7a44"),
+           radius=0.18, outlineWidth=0.05, gradient=vertical(hex_color("#f1e3c4"), hex_color("#fff8e8")))
+    # A cell's pose along the list: across from one end to the other, biggest in the middle.
+    reach = 0.5 / CELL_INTERVAL * CELL_SPACING
+    keys = []
+    for t, s in ((0.0, 0.7), (0.5 - CELL_INTERVAL, 0.82), (0.5, 1.12), (0.5 + CELL_INTERVAL, 0.82), (1.0, 0.7)):
+        keys.append({"time": rnd(t), "position": [rnd((t - 0.5) / 0.5 * reach), 0, 0], "scale": [s, s, 1]})
+    assets["CellScroll"] = {"kind": "animation", "states": [{"name": "scroll", "keys": keys}]}
+    return car_aspect
+
+
+def shop_cell(name, cell_type, picture_size):
+    """The cell template of a shop list: a card (the tap area) with the picture and the
+    lock overlay; its pose comes from the "scroll" animation."""
+    return ui("Cell", (0.5, 0.5), CELL_SIZE, components=[
+        comp("Image", sprite="CellCard"), comp("Button"), comp("Animator", controller="CellScroll"),
+        comp(cell_type, animator="Cell", image="Cell/Picture", Lock="Cell/Lock", button="Cell"),
+    ], children=[
+        ui("Picture", (0.5, 0.52), picture_size, components=[comp("Image", raycastTarget=False)]),
+        ui("Lock", stretch=True, components=[comp("Image", sprite="LockShade", raycastTarget=False)], children=[
+            ui("Padlock", (0.5, 0.5), (150, 195), components=[
+                comp("Image", sprite="Padlock", raycastTarget=False)])]),
+    ])
+
+
+def shop_panel(name, screen, title, cell, pictures, prices, to_other, extra):
+    """A full-screen shop: backdrop, title and balance, the list with its arrows, the price
+    tag, the select button, and home, the other shop and play."""
+    path = "Canvas/" + name
+    target = path + "#" + screen
+
+    def press(label_text, anchor, size, operation, art, font=54, children=()):
+        kids = list(children)
+        if label_text:
+            kids.append(label("Label", label_text, (0.5, 0.5), (0, 0), (size[0] - 20, size[1] - 10), font))
+        return ui(label_text.title() + "Button" if label_text else "Button", anchor, size, components=[
+            comp("Image", sprite=art),
+            comp("Button", onClick=[{"target": target, "operation": operation}])], children=kids)
+
+    def arrow(bname, anchor, art):
+        return ui(bname, anchor, (130, 130), components=[comp("Image", sprite="ButtonGrey"), comp("Button")],
+                  children=[ui("Arrow", (0.5, 0.5), (80, 80), components=[
+                      comp("Image", sprite=art, raycastTarget=False)])])
+
+    fields = dict(
+        scrollView=path + "/List", prevCellButton=path + "/Prev", nextCellButton=path + "/Next",
+        selectedItemInfo=path + "/Info/Text", BGImages=["ShopBack%d" % i for i in range(len(THEMES))],
+        CarImages=pictures, CarPrice=prices,
+        SelectedImages=["SelectSelected", "SelectLocked", "SelectUnlocked"],
+        SelecteButtonBG=path + "/SelectButton", StoreBgImage=path, BlastParty="Main Camera/ShopBurst")
+    fields.update(extra)
+    select = ui("SelectButton", (0.5, 0.255), (440, 154), components=[
+        comp("Image", sprite="SelectUnlocked"),
+        comp("Button", onClick=[{"target": target, "operation": "SelectItemButton"}])])
+    return ui(name, stretch=True, active=False, components=[
+        comp("Image", sprite="ShopBack0"), comp(screen, **fields)], children=[
+        ui("Header", (0.5, 0.925), (480, 150), components=[comp("Image", sprite="BoardNote")], children=[
+            label("Title", title, (0.5, 0.5), (0, 0), (440, 130), 84, INK)]),
+        ui("Coins", (0.9, 0.925), (200, 80), (0, 0), components=[
+            comp("Text", text="0", fontSize=52, color=WHITE, alignment="MiddleLeft", raycastTarget=False),
+            comp("CoinChecker", LiveScore=path + "/Coins")], children=[
+            ui("Icon", (0, 0.5), (60, 60), (-40, 0), components=[
+                comp("Image", sprite="CoinIcon", raycastTarget=False)])]),
+        ui("List", (0.5, 0.6), (1080, 620), components=[
+            comp("Image", sprite="PanelClear"),
+            comp("Scroller", scrollSensitivity=rnd(1080 / CELL_SPACING), decelerationRate=0.02,
+                 snapVelocityThreshold=1.5, snapDuration=0.25),
+            comp(screen + "::ScrollView", scroller=path + "/List", cellPrefab=cell, cellInterval=CELL_INTERVAL)]),
+        arrow("Prev", (0.1, 0.37), "ArrowLeft"),
+        arrow("Next", (0.9, 0.37), "ArrowRight"),
+        ui("Info", (0.5, 0.37), (620, 140), components=[comp("Image", sprite="PriceTag", raycastTarget=False)],
+           children=[label("Text", "Unlocked", (0.5, 0.5), (30, 0), (480, 120), 62, INK)]),
+        select,
+        press("HOME", (0.19, 0.09), (330, 140), "GoHOme", "ButtonGrey"),
+        press(to_other, (0.5, 0.09), (330, 140), "GoCar", "ButtonBlue"),
+        press("PLAY", (0.81, 0.09), (330, 140), "PlayGame", "ButtonGreen"),
+    ])
+
+
+def shops(car_aspect):
+    car = shop_panel("StorePanel", "Example02", "CARS", "ShopCell",
+                     ["CarPicture%d" % i for i in range(len(CARS))], [p for p, _ in CAR_PRICES], "THEMES",
+                     dict(PlayersList=["Car%d" % i for i in range(len(CARS))],
+                          IsMitterCheck=[m for _, m in CAR_PRICES]))
+    theme = shop_panel("StagePanel", "Example01", "THEMES", "ThemeCell",
+                       ["ThemePicture%d" % i for i in range(len(THEMES))], THEME_PRICES, "CARS", {})
+    cells = {"ShopCell": shop_cell("ShopCell", "Example02::Cell", (290, round(290 / car_aspect))),
+             "ThemeCell": shop_cell("ThemeCell", "Example01::Cell", (290, round(290 * 3 / 4)))}
+    return car, theme, cells
+
+
+def unlock_board():
+    """The distance board of the home screen: the next goal, or a car just earned."""
+    return ui("UnlockBoard", (0.75, 0.955), (480, 100), components=[
+        comp("Image", sprite="BoardNote", raycastTarget=False),
+        comp("CarUnlockCheck", UnlockedBord="BoardGold", lockedBord="BoardNote",
+             LockText="Canvas/HomePanel/UnlockBoard/Text")], children=[
+        label("Text", "25m to unlock next", (0.5, 0.5), (0, 0), (450, 90), 40, INK)])
+
+
+def shop_burst():
+    """The burst of a purchase, over the screens."""
+    return obj("ShopBurst", position=[0, 1.0, 10], components=[
+        comp("ParticleSystem", emitting=True, rate=0, looping=False, playOnAwake=False, duration=0.6,
+             bursts=[[0, 60]], lifetime=[0.6, 1.1], startSpeed=5.0, spread=360, startSize=0.16,
+             startColor=hex_color("#ffd84a"), gravity=0.5, sortingLayerName="OverUI", sortingOrder=5)])
 
 
 # ---- background themes ----------------------------------------------------------------------------
@@ -1083,7 +1345,7 @@ def camera_children():
     ] + [obj("CoinFlyer%d" % i, position=[0, 0, 10], scale=[0, 0, 0], components=[
         comp("SpriteRenderer", sprite="CoinGold", sortingOrder=100),
         comp("CoinAnim", init_trans="Main Camera/CoinStart", target_trans="Main Camera/CoinTarget")])
-        for i in range(10)]
+        for i in range(10)] + [shop_burst()]
 
 
 # ---- the start light ----------------------------------------------------------------------------
@@ -1214,13 +1476,15 @@ def build():
     ui_assets()
     start_light_assets()
     templates, seats = car_templates()
+    store, stage, cells = shops(garage_assets(templates))
+    templates.update(cells)
     templates.update(egg_templates())
     templates.update(cloud_templates())
     scene = {
         "assets": assets,
         "templates": templates,
         "objects": cameras() + managers(len(CARS)) + [backdrops(), egg_object(seats[0]), course(), start_lights(),
-                                                      screens()],
+                                                      screens(store, stage)],
     }
     with open(OUT, "w") as f:
         f.write("// Generated by content/tools/make_game_scene.py; edit that script, not this file.\n")

@@ -44,7 +44,8 @@ void FollowCamera::Awake() {
 }
 
 // Builds the saved car. A saved index outside the list (a file edited by hand, a list that
-// got shorter) or a template that cannot be driven falls back to car 0, with an error line.
+// got shorter), a car that was never bought or reached, or a template that cannot be
+// driven falls back to car 0, with an error line.
 void FollowCamera::createCar() {
     int index = prefs().getInt(keys::kLivePlayer);
     const int count = static_cast<int>(PlayerList.size());
@@ -52,6 +53,12 @@ void FollowCamera::createCar() {
         rl::log::error("LivePlayer " + std::to_string(index) + " is not a car of the list of " +
                        std::to_string(count) + "; driving car 0");
         index = 0;
+    } else if (index != 0 && prefs().getInt(keys::kCarOwned + std::to_string(index)) != 1) {
+        // The shops write "CAR" + n for every car they sell or grant before it can be chosen.
+        rl::log::error("LivePlayer " + std::to_string(index) + " names car " +
+                       std::to_string(index) + ", which is not unlocked; driving car 0");
+        index = 0;
+        prefs().setInt(keys::kLivePlayer, 0);
     }
     if (PlayerList.empty() || !PlayerList[0]) {
         rl::log::error("FollowCamera: the car list is empty");
