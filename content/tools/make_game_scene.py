@@ -1113,7 +1113,7 @@ def garage_assets(templates):
         landscape("ShopBack%d" % i, i, (10.8, 19.2), 4.5, 5.2)
     sprite("CellCard", "roundedBox", [3.3, 4.1], hex_color("#fffaf0"), outline=hex_color("#9c7a44"),
            radius=0.3, outlineWidth=0.08, gradient=vertical(hex_color("#f1e3c4"), hex_color("#fffaf0")))
-    sprite("LockShade", "roundedBox", [3.3, 4.1], color(0.08, 0.1, 0.16, 0.45), radius=0.3)
+    sprite("LockShade", "roundedBox", [3.3, 4.1], color(0.08, 0.1, 0.16, 0.3), radius=0.3)
     sprite("Padlock", "box", [1.0, 1.3], color(0, 0, 0, 0), layers=padlock(1.0, (0, 0.05)))
     # A luggage tag: a board with a notched end and a hole.
     sprite("PriceTag", "box", [6.0, 1.4], color(0, 0, 0, 0), layers=[
@@ -1156,9 +1156,10 @@ def shop_cell(name, cell_type, picture_size):
         comp("Image", sprite="CellCard"), comp("Button"), comp("Animator", controller="CellScroll"),
         comp(cell_type, animator="Cell", image="Cell/Picture", Lock="Cell/Lock", button="Cell"),
     ], children=[
-        ui("Picture", (0.5, 0.52), picture_size, components=[comp("Image", raycastTarget=False)]),
+        ui("Picture", (0.5, 0.5), picture_size, components=[comp("Image", raycastTarget=False)]),
         ui("Lock", stretch=True, components=[comp("Image", sprite="LockShade", raycastTarget=False)], children=[
-            ui("Padlock", (0.5, 0.5), (150, 195), components=[
+            # In the corner, so the car or theme behind it still shows.
+            ui("Padlock", (0.78, 0.84), (100, 130), components=[
                 comp("Image", sprite="Padlock", raycastTarget=False)])]),
     ])
 

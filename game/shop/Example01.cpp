@@ -3,12 +3,10 @@
 #include <string>
 
 #include "game/audio/SoundController.h"
-#include "game/flow/FollowCamera.h"
 #include "game/flow/GameServices.h"
 #include "game/flow/Keys.h"
 #include "game/scenery/BackGraundManager.h"
 #include "game/services/FireBaseCheck.h"
-#include "game/services/GoogleAds.h"
 
 namespace game::Example01 {
 
@@ -70,17 +68,8 @@ void ItemClick2::OnClick(int index) {
     }
 }
 
-void Example01::GoHOme() {
-    if (GoogleAds::instance) GoogleAds::instance->DestroyBannerAd();
-    shop::clickSound();
+void Example01::leaving() {
     applySavedTheme();
-    engine().loadScene(0);
-}
-
-void Example01::GoCar() {
-    shop::clickSound();
-    if (FollowCamera* run = FollowCamera::instance.get())
-        shop::switchPanels(run->StagePanel.get(), run->StorePanel.get());
 }
 
 void Example01::PlayGame() {

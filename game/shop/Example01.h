@@ -31,13 +31,12 @@ class Example01 final : public shop::ShopScreen<ItemClick2> {
     Example01();
     void Awake() override;
 
-    // Screen buttons.
-    void GoHOme();
-    void GoCar();
+    // Play: the chosen theme, after the scene starts over on the home screen.
     void PlayGame();
 
   protected:
     std::string priceText(int index) const override;
+    void leaving() override;
 
   private:
     friend class ItemClick2;

@@ -9,7 +9,6 @@
 #include "game/flow/GameServices.h"
 #include "game/flow/Keys.h"
 #include "game/scenery/BackGraundManager.h"
-#include "game/services/GoogleAds.h"
 
 namespace game::Example02 {
 
@@ -59,18 +58,6 @@ void ItemClick::OnClick(int index) {
         prefs().setInt(keys::kCoin, coins - entry.Price);
     }
     shop->markBought(index);
-}
-
-void Example02::GoHOme() {
-    if (GoogleAds::instance) GoogleAds::instance->DestroyBannerAd();
-    shop::clickSound();
-    engine().loadScene(0);
-}
-
-void Example02::GoCar() {
-    shop::clickSound();
-    if (FollowCamera* run = FollowCamera::instance.get())
-        shop::switchPanels(run->StorePanel.get(), run->StagePanel.get());
 }
 
 void Example02::PlayGame() {

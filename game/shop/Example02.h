@@ -30,9 +30,7 @@ class Example02 final : public shop::ShopScreen<ItemClick> {
     Example02();
     void Awake() override;
 
-    // Screen buttons.
-    void GoHOme();
-    void GoCar();
+    // Play: the chosen car, after the scene starts over on the home screen.
     void PlayGame();
 
   protected:

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "game/audio/SoundController.h"
+#include "game/flow/FollowCamera.h"
 #include "game/flow/GameServices.h"
 #include "game/flow/Keys.h"
 #include "game/services/FireBaseCheck.h"
@@ -26,7 +27,21 @@ void showTopBanner() {
         GoogleAds::instance->ShowTopBanner(true);
 }
 
-void switchPanels(rl::GameObject* hide, rl::GameObject* show) {
+void ShopScreenBase::GoHOme() {
+    if (GoogleAds::instance) GoogleAds::instance->DestroyBannerAd();
+    clickSound();
+    leaving();
+    engine().loadScene(0);
+}
+
+void ShopScreenBase::GoCar() {
+    clickSound();
+    FollowCamera* run = FollowCamera::instance.get();
+    if (!run) return;
+    // Each shop is one of the run controller's two shop panels.
+    const bool carShop = run->StorePanel.get() == &gameObject();
+    rl::GameObject* hide = carShop ? run->StorePanel.get() : run->StagePanel.get();
+    rl::GameObject* show = carShop ? run->StagePanel.get() : run->StorePanel.get();
     if (hide) hide->setActive(false);
     if (show) show->setActive(true);
 }

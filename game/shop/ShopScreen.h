@@ -41,6 +41,10 @@ class ShopScreenBase : public rl::Behaviour {
     rl::Ref<rl::ParticleSystem> BlastParty;
 
     void OnSelectionChanged(int index);
+    // Home: the banner goes, the scene starts over on the home screen.
+    void GoHOme();
+    // Over to the other shop.
+    void GoCar();
 
   protected:
     explicit ShopScreenBase(ShopKeys keys) : keys_(keys) {}
@@ -70,6 +74,8 @@ class ShopScreenBase : public rl::Behaviour {
     void markChosen(int index);
     // The list, redrawn from `items`.
     virtual void redraw() = 0;
+    // Before home reloads the scene.
+    virtual void leaving() {}
 
     ShopKeys keys_;
 };
@@ -97,8 +103,6 @@ class ShopScreen : public ShopScreenBase {
 void clickSound();
 // The top banner, when the remote switches allow it.
 void showTopBanner();
-// Shows one panel of the run controller and hides another.
-void switchPanels(rl::GameObject* hide, rl::GameObject* show);
 
 template <class Click>
 void ShopScreen<Click>::Start() {
