@@ -991,7 +991,7 @@ THEME_PRICES = [0, 500, 800, 1000, 1200, 1500, 1800, 2000, 2500, 3000, 5000, 400
 NIGHT_THEMES = (2, 10, 11)  # a moon instead of a sun in their pictures
 
 CAR_FRAME_MARGIN = 0.15
-CELL_SIZE = (330, 410)      # reference pixels
+CELL_SIZE = (360, 450)      # reference pixels, in the middle
 CELL_SPACING = 370          # between neighbouring cells at rest
 CELL_INTERVAL = 0.2         # share of the list's range between neighbours: five in view
 
@@ -1141,9 +1141,11 @@ def garage_assets(templates):
     sprite("BoardNote", "roundedBox", [4, 1], hex_color("#fff8e8"), outline=hex_color("#9c7a44"),
            radius=0.18, outlineWidth=0.05, gradient=vertical(hex_color("#f1e3c4"), hex_color("#fff8e8")))
     # A cell's pose along the list: across from one end to the other, biggest in the middle.
+    # The sizes stay within a few of the texture cache's steps (10% each), so scrolling
+    # draws the pictures it keeps rather than drawing them anew.
     reach = 0.5 / CELL_INTERVAL * CELL_SPACING
     keys = []
-    for t, s in ((0.0, 0.7), (0.5 - CELL_INTERVAL, 0.82), (0.5, 1.12), (0.5 + CELL_INTERVAL, 0.82), (1.0, 0.7)):
+    for t, s in ((0.0, 0.8), (0.5 - CELL_INTERVAL, 0.85), (0.5, 1.0), (0.5 + CELL_INTERVAL, 0.85), (1.0, 0.8)):
         keys.append({"time": rnd(t), "position": [rnd((t - 0.5) / 0.5 * reach), 0, 0], "scale": [s, s, 1]})
     assets["CellScroll"] = {"kind": "animation", "states": [{"name": "scroll", "keys": keys}]}
     return car_aspect
@@ -1225,8 +1227,8 @@ def shops(car_aspect):
                           IsMitterCheck=[m for _, m in CAR_PRICES]))
     theme = shop_panel("StagePanel", "Example01", "THEMES", "ThemeCell",
                        ["ThemePicture%d" % i for i in range(len(THEMES))], THEME_PRICES, "CARS", {})
-    cells = {"ShopCell": shop_cell("ShopCell", "Example02::Cell", (290, round(290 / car_aspect))),
-             "ThemeCell": shop_cell("ThemeCell", "Example01::Cell", (290, round(290 * 3 / 4)))}
+    cells = {"ShopCell": shop_cell("ShopCell", "Example02::Cell", (320, round(320 / car_aspect))),
+             "ThemeCell": shop_cell("ThemeCell", "Example01::Cell", (320, round(320 * 3 / 4)))}
     return car, theme, cells
 
 
