@@ -161,6 +161,47 @@ int ordinalOf(const ObjectTree& tree, std::int32_t object, std::int32_t step,
     return nth;
 }
 
+// A path of points, shared by the fields that draw and touch it: a floor's shape and its
+// edge collider both say "points": "FloorPath0".
+class PointsPath final : public Asset {
+  public:
+    PointsPath(std::string name, Value points)
+        : Asset(std::move(name)), points(std::move(points)) {}
+    Value points;  // a list of 2D vectors
+};
+
+// Reads a path's description: "points": [[x, y], ...], or a profile of heights taken
+// at even steps, "step": dx, "heights": [y, ...], from "start": [x, y] (default [0, 0]).
+// Returns "" or what was wanted, naming the key at fault first.
+std::string readPath(const json& d, ValueList& points) {
+    if (auto it = d.find("points"); it != d.end()) {
+        if (!it->is_array() || it->size() < 2) return "'points' wants a list of two or more [x, y]";
+        for (const json& p : *it) {
+            float xy[2] = {0, 0};
+            if (!readNumbers(p, 2, 2, xy)) return "'points' wants a list of two or more [x, y]";
+            points.push_back(Value(Vec2{xy[0], xy[1]}));
+        }
+    } else {
+        float step = 0, start[2] = {0, 0};
+        auto heights = d.find("heights");
+        if (!d.contains("step") || !readFloat(d["step"], step) || step <= 0)
+            return "'step' wants a number above 0 (or give \"points\")";
+        if (d.contains("start") && !readNumbers(d["start"], 2, 2, start))
+            return "'start' wants [x, y]";
+        if (heights == d.end() || !heights->is_array() || heights->size() < 2)
+            return "'heights' wants a list of two or more numbers";
+        for (std::size_t i = 0; i < heights->size(); ++i) {
+            float y = 0;
+            if (!readFloat((*heights)[i], y)) return "'heights' wants a list of numbers";
+            points.push_back(Value(Vec2{start[0] + step * static_cast<float>(i), start[1] + y}));
+        }
+    }
+    for (auto& [key, value] : d.items())
+        if (key != "kind" && key != "points" && key != "step" && key != "heights" && key != "start")
+            return "'" + key + "' is not a key of a path (points, or step, heights and start)";
+    return "";
+}
+
 // Finds objects of a compiled tree by path or by name.
 class TreeIndex {
   public:
@@ -265,8 +306,8 @@ class Compiler {
             for (std::size_t i = 0; i < objects.size(); ++i)
                 compileObject(objects[i], at[i], "objects", out_.objects, -1);
         }
-        for (const TemplateSource& source : templateSources_)
-            compileObject(*source.root, source.at, source.name, source.target->tree, -1);
+        // Templates no instance asked for yet.
+        for (TemplateSource& source : templateSources_) ensureCompiled(source, source.at);
         resolveLinks();
     }
 
@@ -276,14 +317,28 @@ class Compiler {
         TreeTemplate* target;
         const json* root;
         At at;
+        enum class State : std::uint8_t { Waiting, Compiling, Done } state = State::Waiting;
     };
+    // A field holding references, resolved once every tree is complete. Its paths are
+    // read in the tree it was written in (`resolveIn`); when that tree was copied into
+    // `tree` as an instance, its objects and components sit there shifted by the shifts.
     struct PendingLink {
         ObjectTree* tree;
-        std::uint32_t component;
+        std::uint32_t component;  // in `tree`
         const FieldInfo* field;
         const json* value;
         At at;
         Subject subject;
+        const ObjectTree* resolveIn;
+        std::int32_t from;  // the component's object in `resolveIn`, for "./" paths
+        std::int32_t objectShift = 0;
+        std::int32_t componentShift = 0;
+    };
+    // A field an instance sets on a component of its template.
+    struct FieldOverride {
+        std::uint32_t component;  // in the template's tree
+        const FieldInfo* field;
+        Value value;  // a plain field's value; reference fields become pending links
     };
 
     // ---- assets and templates ------------------------------------------------------------
@@ -299,6 +354,18 @@ class Compiler {
             auto kind = description.find("kind");
             if (kind == description.end() || !kind->is_string())
                 fail(here, name, "asset " + inQuotes(name) + " wants a \"kind\"");
+            if (*kind == "path") {
+                ValueList points;
+                std::string error = readPath(description, points);
+                if (!error.empty())
+                    failAt(here, description, name, "asset " + inQuotes(name) + ": " + error);
+                auto asset = std::make_unique<PointsPath>(name, Value(std::move(points)));
+                paths_[name] = asset.get();
+                out_.assets[name] = asset.get();
+                assetKinds_[name] = "path";
+                out_.owned.push_back(std::move(asset));
+                continue;
+            }
             const AssetFactory* factory = findAssetKind(kind->get<std::string>());
             if (!factory)
                 fail(here["kind"], "kind",
@@ -313,22 +380,30 @@ class Compiler {
             }
             if (!asset) {
                 if (error.empty()) error = "the description was refused";
-                // A factory message that starts by quoting one of the keys points there.
-                std::string key = name;
-                At where = here;
-                if (error.size() > 2 && error[0] == '\'') {
-                    std::string quotedKey = error.substr(1, error.find('\'', 1) - 1);
-                    if (description.contains(quotedKey)) {
-                        key = quotedKey;
-                        where = here[quotedKey];
-                    }
-                }
-                fail(where, key, "asset " + inQuotes(name) + ": " + error);
+                failAt(here, description, name, "asset " + inQuotes(name) + ": " + error);
             }
             out_.assets[name] = asset.get();
             assetKinds_[name] = kind->get<std::string>();
             out_.owned.push_back(std::move(asset));
         }
+    }
+
+    // Fails at the asset `name`, or at its key that `message` quotes first after the name
+    // ("asset 'Rock': 'size' must be two numbers").
+    [[noreturn]] static void failAt(const At& here, const json& description,
+                                    const std::string& name, const std::string& message) {
+        std::string key = name;
+        At where = here;
+        std::size_t open = message.find(": '");
+        if (open != std::string::npos) {
+            std::size_t close = message.find('\'', open + 3);
+            std::string quotedKey = message.substr(open + 3, close - open - 3);
+            if (close != std::string::npos && description.contains(quotedKey)) {
+                key = quotedKey;
+                where = here[quotedKey];
+            }
+        }
+        fail(where, key, message);
     }
 
     void declareTemplates(const json& templates, const At& at) {
@@ -353,6 +428,7 @@ class Compiler {
             auto made = std::make_unique<TreeTemplate>(name);
             made->tree.label = "template " + inQuotes(name);
             out_.templates[name] = made.get();
+            sourceByName_[name] = templateSources_.size();
             templateSources_.push_back({name, made.get(), root, rootAt});
             out_.owned.push_back(std::move(made));
         }
@@ -391,42 +467,18 @@ class Compiler {
             step.name = it->get<std::string>();
         }
         const std::string objectName = step.name;
-        auto want = [&](const std::string& key, const std::string& what) {
-            fail(at[key], key, objectName + ": key " + inQuotes(key) + " wants " + what);
-        };
+        if (o.contains("instance")) return compileInstance(o, at, tree, parent, objectName);
         for (auto& [key, value] : o.items()) {
-            if (key == "name") {
+            if (key == "name" || readPlacement(key, value, at, objectName, step)) {
                 continue;
-            } else if (key == "tag") {
-                if (!value.is_string() || value.get<std::string>().empty()) want(key, "a text");
-                step.tag = value.get<std::string>();
-            } else if (key == "layer") {
-                if (!readInt(value, step.layer) || step.layer < 0 || step.layer > 31)
-                    want(key, "an integer 0..31");
-            } else if (key == "active") {
-                if (!value.is_boolean()) want(key, "a boolean");
-                step.active = value.get<bool>();
-            } else if (key == "position") {
-                float p[3] = {0, 0, 0};
-                if (!readNumbers(value, 2, 3, p)) want(key, wanted(Kind::Vec3) + rangeNote(value));
-                step.position = {p[0], p[1], p[2]};
-                step.placed |= ObjectStep::kPosition;
-            } else if (key == "rotation") {
-                if (!readFloat(value, step.rotation))
-                    want(key, "a number (degrees)" + rangeNote(value));
-                step.placed |= ObjectStep::kRotation;
-            } else if (key == "scale") {
-                float s[3] = {1, 1, 1};
-                if (!readNumbers(value, 2, 3, s)) want(key, wanted(Kind::Vec3) + rangeNote(value));
-                step.scale = {s[0], s[1], s[2]};
-                step.placed |= ObjectStep::kScale;
             } else if (key == "components" || key == "children") {
-                if (!value.is_array()) want(key, "a list");
+                if (!value.is_array())
+                    fail(at[key], key, objectName + ": key " + inQuotes(key) + " wants a list");
             } else {
                 fail(at[key], key,
                      objectName +
                          ": unknown key of an object (name, tag, layer, active, position, "
-                         "rotation, scale, components, children)");
+                         "rotation, scale, components, children, instance)");
             }
         }
         auto index = static_cast<std::int32_t>(tree.objects.size());
@@ -434,7 +486,7 @@ class Compiler {
         tree.objects.push_back(std::move(step));
         if (auto it = o.find("components"); it != o.end())
             for (std::size_t i = 0; i < it->size(); ++i)
-                compileComponent((*it)[i], at["components"][i], tree, objectName);
+                compileComponent((*it)[i], at["components"][i], tree, objectName, index);
         tree.objects[static_cast<std::size_t>(index)].endComponent =
             static_cast<std::uint32_t>(tree.components.size());
         if (auto it = o.find("children"); it != o.end())
@@ -442,8 +494,288 @@ class Compiler {
                 compileObject((*it)[i], at["children"][i], "children", tree, index);
     }
 
+    // Reads one of the keys that an object and an instance's override share (tag, layer,
+    // active, position, rotation, scale) into `step`; false for any other key.
+    bool readPlacement(const std::string& key, const json& value, const At& at,
+                       const std::string& objectName, ObjectStep& step) {
+        auto want = [&](const std::string& what) {
+            fail(at[key], key, objectName + ": key " + inQuotes(key) + " wants " + what);
+        };
+        if (key == "tag") {
+            if (!value.is_string() || value.get<std::string>().empty()) want("a text");
+            step.tag = value.get<std::string>();
+        } else if (key == "layer") {
+            if (!readInt(value, step.layer) || step.layer < 0 || step.layer > 31)
+                want("an integer 0..31");
+        } else if (key == "active") {
+            if (!value.is_boolean()) want("a boolean");
+            step.active = value.get<bool>();
+        } else if (key == "position") {
+            float p[3] = {0, 0, 0};
+            if (!readNumbers(value, 2, 3, p)) want(wanted(Kind::Vec3) + rangeNote(value));
+            step.position = {p[0], p[1], p[2]};
+            step.placed |= ObjectStep::kPosition;
+        } else if (key == "rotation") {
+            if (!readFloat(value, step.rotation)) want("a number (degrees)" + rangeNote(value));
+            step.placed |= ObjectStep::kRotation;
+        } else if (key == "scale") {
+            float s[3] = {1, 1, 1};
+            if (!readNumbers(value, 2, 3, s)) want(wanted(Kind::Vec3) + rangeNote(value));
+            step.scale = {s[0], s[1], s[2]};
+            step.placed |= ObjectStep::kScale;
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    // ---- instances ---------------------------------------------------------------------------
+
+    void ensureCompiled(TemplateSource& source, const At& at) {
+        using State = TemplateSource::State;
+        if (source.state == State::Done) return;
+        if (source.state == State::Compiling) {
+            std::string chain;
+            for (const std::string& name : compiling_) chain += name + " -> ";
+            fail(at, "instance",
+                 "template " + inQuotes(source.name) + " is an instance of itself: " + chain +
+                     source.name);
+        }
+        source.state = State::Compiling;
+        compiling_.push_back(source.name);
+        compileObject(*source.root, source.at, source.name, source.target->tree, -1);
+        compiling_.pop_back();
+        source.state = State::Done;
+    }
+
+    // An object copied from a template: {"instance": "Coin", "name": ..., "position": ...,
+    // "set": {"Class": {field: value}}, "override": {"child/path": {...}}, "children": [...]}.
+    // The template's objects come first, in its order, then the added children.
+    void compileInstance(const json& o, const At& at, ObjectTree& tree, std::int32_t parent,
+                         const std::string& objectName) {
+        const json& named = o["instance"];
+        auto found =
+            named.is_string() ? sourceByName_.find(named.get<std::string>()) : sourceByName_.end();
+        if (!named.is_string())
+            fail(at["instance"], "instance", objectName + ": key 'instance' wants a template name");
+        if (found == sourceByName_.end())
+            fail(at["instance"], "instance",
+                 objectName + ": no template named " + inQuotes(named.get<std::string>()));
+        TemplateSource& source = templateSources_[found->second];
+        ensureCompiled(source, at["instance"]);
+        const ObjectTree& from = source.target->tree;
+        const std::string about = objectName + " (instance of " + inQuotes(source.name) + ")";
+
+        // What the instance changes, by the template's own object and component steps.
+        struct Edit {
+            std::int32_t object;  // in the template's tree
+            const json* change;
+            At at;
+        };
+        std::vector<Edit> edits{{0, &o, at}};
+        std::vector<FieldOverride> fields;
+        std::vector<std::pair<std::uint32_t, bool>> enables;
+        std::vector<PendingLink> links;
+        for (auto& [key, value] : o.items()) {
+            if (key == "override") {
+                if (!value.is_object())
+                    fail(at[key], key, about + ": key 'override' wants an object: path -> changes");
+                for (auto& [path, change] : value.items()) {
+                    At here = at[key][path];
+                    if (!change.is_object())
+                        fail(here, path, about + ": an override wants an object of changes");
+                    std::int32_t object = childAt(from, 0, path);
+                    if (object < 0)
+                        fail(here, path,
+                             about + ": template " + inQuotes(source.name) + " has no object at " +
+                                 inQuotes(path));
+                    edits.push_back({object, &change, here});
+                }
+            } else if (key == "components") {
+                fail(at[key], key,
+                     about +
+                         ": an instance has its template's components; change their fields "
+                         "with \"set\"");
+            } else if (key != "instance" && key != "name" && key != "set" && key != "children" &&
+                       key != "tag" && key != "layer" && key != "active" && key != "position" &&
+                       key != "rotation" && key != "scale") {
+                fail(at[key], key,
+                     about +
+                         ": unknown key of an instance (instance, name, tag, layer, active, "
+                         "position, rotation, scale, set, override, children)");
+            }
+        }
+        const auto objectShift = static_cast<std::int32_t>(tree.objects.size());
+        const auto componentShift = static_cast<std::int32_t>(tree.components.size());
+        for (const auto& [object, changes, where] : edits) {
+            const json& change = *changes;
+            auto set = change.find("set");
+            if (set == change.end()) continue;
+            At setAt = where["set"];
+            if (!set->is_object())
+                fail(setAt, "set", about + ": key 'set' wants an object: class -> fields");
+            for (auto& [typeText, values] : set->items()) {
+                At here = setAt[typeText];
+                std::uint32_t component = componentAt(from, object, typeText, here, about);
+                const TypeInfo& type = *from.components[component].type;
+                if (!values.is_object())
+                    fail(here, typeText, about + ": " + typeText + " wants an object of fields");
+                for (auto& [field, value] : values.items()) {
+                    At valueAt = here[field];
+                    const FieldInfo* info = settableField(type, field, value, valueAt, about);
+                    if (!info) {
+                        enables.push_back({component, value.get<bool>()});
+                        continue;
+                    }
+                    Subject subject{objectName, field, type.name};
+                    if (holdsReferences(info->type))
+                        links.push_back(
+                            {&tree, component + static_cast<std::uint32_t>(componentShift), info,
+                             &value, valueAt, subject, &tree, objectShift + object});
+                    else
+                        fields.push_back(
+                            {component, info, plainValue(info->type, value, valueAt, subject)});
+                }
+            }
+        }
+        auto overridden = [&](std::uint32_t component, const FieldInfo* field) {
+            for (const FieldOverride& f : fields)
+                if (f.component == component && f.field == field) return true;
+            for (const PendingLink& l : links)
+                if (l.component - static_cast<std::uint32_t>(componentShift) == component &&
+                    l.field == field)
+                    return true;
+            return false;
+        };
+
+        // The copy.
+        for (std::size_t i = 0; i < from.objects.size(); ++i) {
+            ObjectStep step = from.objects[i];
+            step.parent = i == 0 ? parent : step.parent + objectShift;
+            step.firstComponent += static_cast<std::uint32_t>(componentShift);
+            step.endComponent += static_cast<std::uint32_t>(componentShift);
+            tree.objects.push_back(std::move(step));
+        }
+        for (std::uint32_t c = 0; c < from.components.size(); ++c) {
+            ComponentStep step = from.components[c];
+            step.firstValue = static_cast<std::uint32_t>(tree.values.size());
+            for (std::uint32_t v = from.components[c].firstValue; v < from.components[c].endValue;
+                 ++v)
+                if (!overridden(c, from.values[v].field)) tree.values.push_back(from.values[v]);
+            for (const FieldOverride& f : fields)
+                if (f.component == c) tree.values.push_back({f.field, f.value});
+            for (const auto& [component, enabled] : enables)
+                if (component == c) step.enabled = enabled;
+            step.endValue = static_cast<std::uint32_t>(tree.values.size());
+            tree.components.push_back(step);
+        }
+        auto ownLinks = pendingOf_.find(&from);
+        if (ownLinks != pendingOf_.end())
+            for (std::size_t index : std::vector<std::size_t>(ownLinks->second)) {
+                PendingLink link = pending_[index];
+                if (overridden(link.component, link.field)) continue;
+                link.tree = &tree;
+                link.component += static_cast<std::uint32_t>(componentShift);
+                link.objectShift += objectShift;
+                link.componentShift += componentShift;
+                addPending(std::move(link));
+            }
+        for (PendingLink& link : links) addPending(std::move(link));
+
+        // The instance's own name, placement and the overrides' changes of their objects.
+        for (const auto& [object, changes, where] : edits) {
+            const json& change = *changes;
+            ObjectStep& step = tree.objects[static_cast<std::size_t>(objectShift + object)];
+            for (auto& [key, value] : change.items()) {
+                if (key == "name") {
+                    if (!value.is_string()) fail(where[key], key, about + ": a name wants a text");
+                    step.name = value.get<std::string>();
+                } else if (!readPlacement(key, value, where, about, step) && object != 0 &&
+                           key != "set") {
+                    fail(where[key], key,
+                         about +
+                             ": unknown key of an override (name, tag, layer, active, "
+                             "position, rotation, scale, set)");
+                }
+            }
+        }
+        if (auto it = o.find("children"); it != o.end()) {
+            if (!it->is_array())
+                fail(at["children"], "children", about + ": key 'children' wants a list");
+            for (std::size_t i = 0; i < it->size(); ++i)
+                compileObject((*it)[i], at["children"][i], "children", tree, objectShift);
+        }
+    }
+
+    // The object at a slash path of names below `object` of `tree`; -1 when there is none.
+    static std::int32_t childAt(const ObjectTree& tree, std::int32_t object,
+                                std::string_view path) {
+        while (!path.empty()) {
+            std::size_t slash = path.find('/');
+            std::string_view name = path.substr(0, slash);
+            path = slash == std::string_view::npos ? "" : path.substr(slash + 1);
+            std::int32_t next = -1;
+            for (std::size_t i = static_cast<std::size_t>(object) + 1;
+                 i < tree.objects.size() && next < 0; ++i)
+                if (tree.objects[i].parent == object && tree.objects[i].name == name)
+                    next = static_cast<std::int32_t>(i);
+            if (next < 0) return -1;
+            object = next;
+        }
+        return object;
+    }
+
+    // The component "Class" or "Class[n]" of a template's object, for an instance's "set".
+    static std::uint32_t componentAt(const ObjectTree& tree, std::int32_t object,
+                                     const std::string& text, const At& at,
+                                     const std::string& about) {
+        std::string typeName = text;
+        int nth = 0;
+        if (std::size_t open = text.find('['); open != std::string::npos) {
+            typeName = text.substr(0, open);
+            std::string digits = text.substr(open + 1);
+            bool ok = digits.size() >= 2 && digits.back() == ']' && digits.size() < 8;
+            for (std::size_t i = 0; ok && i + 1 < digits.size(); ++i)
+                ok = digits[i] >= '0' && digits[i] <= '9';
+            if (!ok) fail(at, text, about + ": wanted 'Class' or 'Class[n]'");
+            nth = std::stoi(digits);
+        }
+        const TypeInfo* type = registry().find(typeName);
+        if (!type) fail(at, text, about + ": unknown class " + inQuotes(typeName));
+        std::int32_t step = findComponent(tree, object, *type, nth);
+        if (step < 0)
+            fail(at, text,
+                 about + ": " + inQuotes(tree.objects[static_cast<std::size_t>(object)].name) +
+                     " of the template has no " + text);
+        return static_cast<std::uint32_t>(step);
+    }
+
+    // The field `key` of class `type` that a scene may set; nullptr for "enabled" (checked
+    // to be a boolean).
+    static const FieldInfo* settableField(const TypeInfo& type, const std::string& key,
+                                          const json& value, const At& at,
+                                          const std::string& objectName) {
+        if (key == "enabled") {
+            if (!value.is_boolean())
+                fail(at, key, objectName + ": key 'enabled' of " + type.name + " wants a boolean");
+            return nullptr;
+        }
+        const FieldInfo* field = type.field(key);
+        if (!field) fail(at, key, objectName + ": " + type.name + " has no field " + inQuotes(key));
+        Subject subject{objectName, key, type.name};
+        if (field->classWide)
+            fail(at, key, subject.text() + " is class-wide; a scene sets fields of instances");
+        if (!field->writable) fail(at, key, subject.text() + " cannot be set");
+        return field;
+    }
+
+    void addPending(PendingLink link) {
+        pendingOf_[link.tree].push_back(pending_.size());
+        pending_.push_back(std::move(link));
+    }
+
     void compileComponent(const json& c, const At& at, ObjectTree& tree,
-                          const std::string& objectName) {
+                          const std::string& objectName, std::int32_t object) {
         if (!c.is_object())
             fail(at, "components",
                  objectName + ": a component wants {\"type\": ..., and its fields}");
@@ -470,23 +802,14 @@ class Compiler {
         for (auto& [key, value] : c.items()) {
             if (key == "type") continue;
             At here = at[key];
-            if (key == "enabled") {
-                if (!value.is_boolean())
-                    fail(here, key,
-                         objectName + ": key 'enabled' of " + typeName + " wants a boolean");
+            const FieldInfo* field = settableField(*type, key, value, here, objectName);
+            if (!field) {
                 step.enabled = value.get<bool>();
                 continue;
             }
-            const FieldInfo* field = type->field(key);
-            if (!field)
-                fail(here, key, objectName + ": " + typeName + " has no field " + inQuotes(key));
             Subject subject{objectName, key, typeName};
-            if (field->classWide)
-                fail(here, key,
-                     subject.text() + " is class-wide; a scene sets fields of instances");
-            if (!field->writable) fail(here, key, subject.text() + " cannot be set");
             if (holdsReferences(field->type)) {
-                pending_.push_back({&tree, index, field, &value, here, subject});
+                addPending({&tree, index, field, &value, here, subject, &tree, object});
                 continue;
             }
             tree.values.push_back({field, plainValue(field->type, value, here, subject)});
@@ -499,6 +822,16 @@ class Compiler {
 
     Value plainValue(const FieldType& type, const json& v, const At& at, const Subject& subject) {
         if (type.kind != Kind::List) return element(type.kind, type.target, v, at, subject);
+        if (type.element == Kind::Vec2 && v.is_string()) {
+            auto path = paths_.find(v.get<std::string>());
+            if (path == paths_.end())
+                fail(at, subject.field,
+                     subject.text() +
+                         " wants a list of points or the name of a path asset; no "
+                         "path named " +
+                         inQuotes(v.get<std::string>()));
+            return path->second->points;
+        }
         if (type.element == Kind::List)
             fail(at, subject.field, subject.text() + ": lists of lists are not supported");
         if (!v.is_array())
@@ -606,7 +939,8 @@ class Compiler {
             indexes.emplace(&source.target->tree, TreeIndex(source.target->tree, source.name));
 
         for (const PendingLink& p : pending_) {
-            const TreeIndex& copy = indexes.at(p.tree);
+            const TreeIndex& copy = indexes.at(p.resolveIn);
+            current_ = &p;
             const FieldType& type = p.field->type;
             LinkStep link;
             link.component = p.component;
@@ -670,6 +1004,15 @@ class Compiler {
     // copy; any other path names an object of the scene.
     Located locate(const std::string& path, const TreeIndex& copy, const At& at,
                    const std::string& key) const {
+        if (path.starts_with("./")) {
+            // Below the object that holds the reference, in the tree it was written in.
+            std::int32_t object = childAt(copy.tree(), current_->from, path.substr(2));
+            if (object < 0)
+                fail(at, key,
+                     "no object at " + inQuotes(path) + " below " +
+                         inQuotes(copy.path(current_->from)));
+            return Located{&copy, object, false};
+        }
         bool single = path.find('/') == std::string::npos;
         auto found = [&](const TreeIndex& index, bool inScene, const std::string& where) {
             std::vector<std::int32_t> m = index.match(path);
@@ -702,19 +1045,26 @@ class Compiler {
         return l;
     }
 
+    // The target of the link being resolved: an object of its own tree (moved by the
+    // shifts when it was written in a template copied there), or one of the scene, found
+    // by path when a template is built.
     RefTarget targetAt(const Located& where, RefTarget::Select select, std::int32_t step,
                        const TypeInfo* type, int nth) const {
         RefTarget t;
         t.select = select;
-        if (where.inScene) {
+        if (where.inScene && current_->tree != &out_.objects) {
             t.place = RefTarget::Place::Scene;
             t.scenePath = where.index->path(where.object);
             t.type = type;
             t.nth = nth;
-        } else {
-            t.place = RefTarget::Place::Copy;
+        } else if (where.inScene) {
+            t.place = RefTarget::Place::Copy;  // a template's copy placed in the scene itself
             t.object = where.object;
             t.component = step;
+        } else {
+            t.place = RefTarget::Place::Copy;
+            t.object = where.object + current_->objectShift;
+            t.component = step < 0 ? step : step + current_->componentShift;
         }
         return t;
     }
@@ -865,7 +1215,12 @@ class Compiler {
     std::vector<std::unique_ptr<JsonDocument>> templateDocs_;
     std::vector<TemplateSource> templateSources_;
     std::vector<PendingLink> pending_;
+    std::map<const ObjectTree*, std::vector<std::size_t>> pendingOf_;  // pending_ by tree
+    std::map<std::string, std::size_t, std::less<>> sourceByName_;     // in templateSources_
+    std::vector<std::string> compiling_;    // templates being compiled, outermost first
+    const PendingLink* current_ = nullptr;  // the link being resolved
     std::map<std::string, std::string> assetKinds_;
+    std::map<std::string, const PointsPath*, std::less<>> paths_;
     const TreeIndex* scene_ = nullptr;
 };
 

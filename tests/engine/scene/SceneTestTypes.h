@@ -39,6 +39,7 @@ struct Probe : Behaviour {
     Vec3 v3;
     Color tint;
     std::vector<int> numbers;
+    std::vector<Vec2> points;
     const Icon* icon = nullptr;
     std::vector<const Icon*> icons;
     const Template* spawn = nullptr;
@@ -98,6 +99,7 @@ inline void registerTestTypes() {
         .field("v3", &Probe::v3)
         .field("tint", &Probe::tint)
         .field("numbers", &Probe::numbers)
+        .field("points", &Probe::points)
         .field("icon", &Probe::icon)
         .field("icons", &Probe::icons)
         .field("spawn", &Probe::spawn)

@@ -24,7 +24,7 @@ const BadCase kBadCases[] = {
      "unknown key; a scene file has \"assets\", \"templates\" and \"objects\""},
     {"unknown object key", "{\"objects\": [\n {\"name\": \"Btn\",\n  \"colour\": 1}]}", 3, "colour",
      "Btn: unknown key of an object (name, tag, layer, active, position, rotation, scale, "
-     "components, children)"},
+     "components, children, instance)"},
     {"layer out of range", "{\"objects\": [\n {\"name\": \"Btn\",\n  \"layer\": 40}]}", 3, "layer",
      "Btn: key 'layer' wants an integer 0..31"},
     {"bad position", "{\"objects\": [\n {\"name\": \"Btn\",\n  \"position\": [1]}]}", 3, "position",
@@ -129,6 +129,62 @@ const BadCase kBadCases[] = {
      "{\"templates\": {\"Car\": {\"name\": \"Car\", \"components\": [{\"type\": \"Probe\",\n"
      "  \"target\": \"Garage\"}]}},\n \"objects\": [{\"name\": \"Garag\"}]}",
      2, "target", "no object named 'Garage' in template 'Car' or in the scene"},
+    // Instances and paths: the template "T" is an object "T" with a Probe and a child "Kid".
+    {"instance of a missing template",
+     "{\"objects\": [\n {\"name\": \"Coin1\",\n  \"instance\": \"Coyn\"}]}", 3, "instance",
+     "Coin1: no template named 'Coyn'"},
+    {"override of a missing child",
+     "{\"templates\": {\"T\": {\"name\": \"T\", \"children\": [{\"name\": \"Kid\"}]}},\n"
+     " \"objects\": [{\"name\": \"A\", \"instance\": \"T\", \"override\": {\n  \"Kdi\": {}}}]}",
+     3, "Kdi", "A (instance of 'T'): template 'T' has no object at 'Kdi'"},
+    {"override of a component the template lacks",
+     "{\"templates\": {\"T\": {\"name\": \"T\", \"components\": [{\"type\": \"Probe\"}]}},\n"
+     " \"objects\": [{\"name\": \"A\", \"instance\": \"T\", \"set\": {\n  \"Partner\": {}}}]}",
+     3, "Partner", "A (instance of 'T'): 'T' of the template has no Partner"},
+    {"override of a field the class lacks",
+     "{\"templates\": {\"T\": {\"name\": \"T\", \"components\": [{\"type\": \"Probe\"}]}},\n"
+     " \"objects\": [{\"name\": \"A\", \"instance\": \"T\", \"set\": {\"Probe\": {\n"
+     "  \"cont\": 2}}}]}",
+     3, "cont", "A (instance of 'T'): Probe has no field 'cont'"},
+    {"override of the wrong type",
+     "{\"templates\": {\"T\": {\"name\": \"T\", \"components\": [{\"type\": \"Probe\"}]}},\n"
+     " \"objects\": [{\"name\": \"A\", \"instance\": \"T\", \"set\": {\"Probe\": {\n"
+     "  \"flag\": 2}}}]}",
+     3, "flag", "A: field 'flag' of Probe wants a boolean"},
+    {"instances in a cycle",
+     "{\"templates\": {\"T\": {\"name\": \"T\", \"children\": [{\"instance\": \"U\"}]},\n"
+     "  \"U\": {\"name\": \"U\", \"children\": [{\"name\": \"Deep\",\n"
+     "   \"instance\": \"T\"}]}}}",
+     3, "instance", "template 'T' is an instance of itself: T -> U -> T"},
+    {"components added to an instance",
+     "{\"templates\": {\"T\": {\"name\": \"T\"}},\n \"objects\": [{\"name\": \"A\", "
+     "\"instance\": \"T\",\n  \"components\": []}]}",
+     3, "components",
+     "A (instance of 'T'): an instance has its template's components; change their fields with "
+     "\"set\""},
+    {"unknown key of an override",
+     "{\"templates\": {\"T\": {\"name\": \"T\", \"children\": [{\"name\": \"Kid\"}]}},\n"
+     " \"objects\": [{\"name\": \"A\", \"instance\": \"T\", \"override\": {\"Kid\": {\n"
+     "  \"children\": []}}}]}",
+     3, "children",
+     "A (instance of 'T'): unknown key of an override (name, tag, layer, active, position, "
+     "rotation, scale, set)"},
+    {"relative path to nothing",
+     "{\"objects\": [\n {\"name\": \"Btn\", \"components\": [{\"type\": \"Probe\",\n"
+     "  \"target\": \"./Label\"}]}]}",
+     3, "target", "no object at './Label' below 'Btn'"},
+    {"path with too few points",
+     "{\"assets\": {\n \"Hill\": {\"kind\": \"path\",\n  \"points\": [[0, 1]]}}}", 3, "points",
+     "asset 'Hill': 'points' wants a list of two or more [x, y]"},
+    {"profile without a step",
+     "{\"assets\": {\n \"Hill\": {\"kind\": \"path\", \"heights\": [0, 1]}}}", 2, "Hill",
+     "asset 'Hill': 'step' wants a number above 0 (or give \"points\")"},
+    {"points naming no path",
+     "{\"objects\": [\n {\"name\": \"Btn\", \"components\": [{\"type\": \"Probe\",\n"
+     "  \"points\": \"Hil\"}]}]}",
+     3, "points",
+     "Btn: field 'points' of Probe wants a list of points or the name of a path asset; no path "
+     "named 'Hil'"},
 };
 
 class BadSceneTest : public SceneTest, public ::testing::WithParamInterface<BadCase> {};

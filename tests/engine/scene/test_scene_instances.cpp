@@ -1,0 +1,126 @@
+// Instances: objects copied from a template with changes of fields, of children by path and
+// with children added; paths of points shared by the fields that use them.
+#include "tests/engine/scene/SceneTestTypes.h"
+
+namespace scenetest {
+namespace {
+
+// "Coin" points into itself (its "Shine") and at the scene's "Bank".
+const char* kCoins = R"({
+  "assets": {"Hill": {"kind": "path", "step": 2, "heights": [0, 1, 0.5], "start": [10, -1]},
+             "Line": {"kind": "path", "points": [[0, 0], [3, 4]]}},
+  "templates": {
+    "Coin": {"name": "Coin", "position": [1, 1], "tag": "coin",
+      "components": [{"type": "Probe", "count": 1, "label": "gold", "target": "Coin/Shine",
+                      "partner": "Coin/Shine", "list": ["Bank", "Coin"], "points": "Line"}],
+      "children": [{"name": "Shine", "components": [{"type": "Partner", "id": 3}]},
+                   {"name": "Rim"}]},
+    "Row": {"name": "Row", "children": [
+      {"instance": "Coin", "name": "Left"},
+      {"instance": "Coin", "name": "Right", "position": [2, 0],
+       "set": {"Probe": {"count": 2}}}]}
+  },
+  "objects": [
+    {"name": "Bank", "components": [{"type": "Partner", "id": 9}]},
+    {"name": "Course", "children": [
+      {"instance": "Coin", "name": "Coin0"},
+      {"instance": "Coin", "name": "Coin1", "position": [5, 2], "tag": "gem",
+       "set": {"Probe": {"count": 5, "target": "Bank", "points": "Hill", "enabled": false}},
+       "override": {"Shine": {"active": false, "set": {"Partner": {"id": 7}}},
+                    "Rim": {"name": "Edge", "position": [0, 3]}},
+       "children": [{"name": "Extra", "components": [{"type": "Probe", "target": "./Deep",
+                     "list": ["Course/Coin1/Shine", "./Deep"]}],
+                     "children": [{"name": "Deep"}]}]},
+      {"instance": "Row"}
+    ]}
+  ]
+})";
+
+struct CopyCase {
+    const char* path;
+    int count;
+    const char* label;
+    Vec3 position;  // local
+};
+
+TEST_F(SceneTest, InstancesCopyTheirTemplateWithTheirOwnChanges) {
+    Engine engine;
+    auto scene = load(engine, kCoins);
+    ASSERT_TRUE(scene);
+    GameObject* bank = engine.findObject("Bank");
+    const CopyCase cases[] = {
+        {"Course/Coin0", 1, "gold", {1, 1, 0}},
+        {"Course/Coin1", 5, "gold", {5, 2, 0}},
+        {"Course/Row/Left", 1, "gold", {1, 1, 0}},
+        {"Course/Row/Right", 2, "gold", {2, 0, 0}},
+    };
+    for (const CopyCase& c : cases) {
+        SCOPED_TRACE(c.path);
+        GameObject* coin = engine.findObject(c.path);
+        ASSERT_NE(coin, nullptr);
+        Probe* probe = coin->getComponent<Probe>();
+        ASSERT_NE(probe, nullptr);
+        EXPECT_EQ(probe->count, c.count);
+        EXPECT_EQ(probe->label, c.label);
+        EXPECT_EQ(coin->transform().localPosition(), c.position);
+        GameObject* shine = &coin->transform().child(0)->gameObject();
+        EXPECT_EQ(shine->name(), "Shine");
+        // The copy's own references point into the copy, the scene's at the scene.
+        EXPECT_EQ(probe->partner.get(), shine->getComponent<Partner>());
+        ASSERT_EQ(probe->list.size(), 2u);
+        EXPECT_EQ(probe->list[0].get(), bank);
+        EXPECT_EQ(probe->list[1].get(), coin);
+    }
+
+    GameObject* plain = engine.findObject("Course/Coin0");
+    GameObject* changed = engine.findObject("Course/Coin1");
+    EXPECT_EQ(plain->tag(), "coin");
+    EXPECT_EQ(changed->tag(), "gem");
+    EXPECT_TRUE(plain->getComponent<Probe>()->enabled());
+    EXPECT_FALSE(changed->getComponent<Probe>()->enabled());
+    EXPECT_EQ(plain->getComponent<Probe>()->target.get(), engine.findObject("Course/Coin0/Shine"));
+    EXPECT_EQ(changed->getComponent<Probe>()->target.get(), bank);
+    EXPECT_EQ(plain->getComponent<Probe>()->points, (std::vector<Vec2>{{0, 0}, {3, 4}}));
+    EXPECT_EQ(changed->getComponent<Probe>()->points,
+              (std::vector<Vec2>{{10, -1}, {12, 0}, {14, -0.5f}}));
+
+    // Overrides by path, and the added child after the template's own.
+    GameObject* shine = engine.findObject("Course/Coin1/Shine");
+    EXPECT_FALSE(shine->activeSelf());
+    EXPECT_EQ(shine->getComponent<Partner>()->id, 7);
+    EXPECT_EQ(engine.findObject("Course/Coin0/Shine")->getComponent<Partner>()->id, 3);
+    EXPECT_EQ(engine.findObject("Course/Coin1/Edge")->transform().localPosition(), (Vec3{0, 3, 0}));
+    EXPECT_NE(engine.findObject("Course/Coin0/Rim"), nullptr);
+    ASSERT_EQ(changed->transform().childCount(), 3);
+    GameObject* extra = &changed->transform().child(2)->gameObject();
+    EXPECT_EQ(extra->name(), "Extra");
+    Probe* added = extra->getComponent<Probe>();
+    EXPECT_EQ(added->target.get(), engine.findObject("Course/Coin1/Extra/Deep"));
+    EXPECT_EQ(added->list[0].get(), shine);
+    EXPECT_EQ(added->list[1].get(), added->target.get());
+}
+
+TEST_F(SceneTest, TemplatesMadeOfInstancesCopyWholeAtRunTime) {
+    Engine engine;
+    auto scene = load(engine, kCoins);
+    ASSERT_TRUE(scene);
+    GameObject* row = engine.instantiate(*scene->findTemplate("Row"), Vec3{50, 0, 0});
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->transform().childCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        GameObject* coin = &row->transform().child(i)->gameObject();
+        SCOPED_TRACE(coin->name());
+        Probe* probe = coin->getComponent<Probe>();
+        EXPECT_EQ(probe->count, i + 1);
+        EXPECT_EQ(probe->target.get(), &coin->transform().child(0)->gameObject());
+        EXPECT_EQ(probe->list[0].get(), engine.findObject("Bank"));
+        EXPECT_EQ(probe->list[1].get(), coin);
+    }
+    // A reload builds the same scene again.
+    engine.loadSceneNow(0);
+    EXPECT_EQ(engine.findObject("Course/Coin1/Shine")->getComponent<Partner>()->id, 7);
+    EXPECT_EQ(engine.findObject("Course/Row/Right")->getComponent<Probe>()->count, 2);
+}
+
+}  // namespace
+}  // namespace scenetest
