@@ -132,8 +132,14 @@ void Collider2D::createFixtures() {
 }
 
 void Collider2D::destroyFixtures() {
+    // Newest first: Box2D keeps a body's fixtures newest first and looks each one up from
+    // there, so this order finds every fixture at once.
     b2Body* body = nativeBody();
-    for (b2Fixture* f : fixtures_) body->DestroyFixture(f);
+    for (auto f = fixtures_.rbegin(); f != fixtures_.rend(); ++f) body->DestroyFixture(*f);
+    forgetFixtures();
+}
+
+void Collider2D::forgetFixtures() {
     fixtures_.clear();
     if (!stretches_.empty()) {
         stretches_.clear();

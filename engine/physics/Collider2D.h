@@ -96,6 +96,7 @@ class Collider2D : public Component {
     b2FixtureDef fixtureBase() const;
     void createFixtures();
     void destroyFixtures();
+    void forgetFixtures();  // they go with their body, destroyed whole
     // Builds the stretches of its long lines that overlap any of `regions` (world
     // coordinates), all of them once its body is no longer static.
     void buildStretchesNear(const std::vector<physics::Box>& regions);

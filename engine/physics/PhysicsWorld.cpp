@@ -115,8 +115,10 @@ void PhysicsWorld::removeBody(Rigidbody2D& body) {
     releaseJointsOf(body);  // joints first, then the shapes, then the body
     std::vector<Collider2D*> orphans;
     orphans.swap(body.colliders_);
+    // The body goes whole, with all its fixtures in one pass; taking them off one by one
+    // would cost a walk of the body's list each.
     for (Collider2D* c : orphans) {
-        c->destroyFixtures();
+        c->forgetFixtures();
         c->body_ = nullptr;
     }
     body.release();
