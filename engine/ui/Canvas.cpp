@@ -11,6 +11,23 @@
 
 namespace rl {
 
+namespace {
+// Every canvas of the process in the order they were made, so that finding the root
+// canvases costs what there are of them rather than a walk of the whole scene.
+std::vector<Canvas*>& allCanvases() {
+    static std::vector<Canvas*> canvases;
+    return canvases;
+}
+}  // namespace
+
+Canvas::Canvas() {
+    allCanvases().push_back(this);
+}
+
+Canvas::~Canvas() {
+    std::erase(allCanvases(), this);
+}
+
 std::string_view screenMatchModeName(ScreenMatchMode mode) {
     return mode == ScreenMatchMode::Expand ? "Expand" : "MatchWidthOrHeight";
 }
@@ -84,8 +101,8 @@ bool RootCanvases::refresh(const Engine& engine) {
     if (version_ == engine.structureVersion() + 1) return false;
     version_ = engine.structureVersion() + 1;
     found_.clear();
-    for (const auto& object : engine.objects())
-        if (Canvas* c = object->getComponent<Canvas>(); c && c->isRoot()) found_.push_back(c);
+    for (Canvas* c : allCanvases())
+        if (&c->engine() == &engine && c->isRoot()) found_.push_back(c);
     return true;
 }
 

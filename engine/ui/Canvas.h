@@ -30,6 +30,11 @@ std::optional<ScreenMatchMode> screenMatchModeFromName(std::string_view name);
 
 class Canvas final : public Component {
   public:
+    Canvas();
+    ~Canvas() override;
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
     int sortingOrder = 0;  // canvases with a higher order draw and take pointers on top
     ScreenMatchMode screenMatchMode = ScreenMatchMode::Expand;
 
@@ -60,10 +65,11 @@ class Canvas final : public Component {
 // The root canvas above (or on) an object, or nullptr when it is not under one.
 Canvas* canvasOf(const GameObject& object);
 
-// The root canvases of an engine's scene: found again only when its structure changes,
-// and put in sorting order (ties in the order the objects were made) whenever asked, as
-// sorting orders may change at any time. The layout, the pointer and the drawing all take
-// their canvases from one of these, so they agree on which is on top.
+// The root canvases of an engine's scene: found again, among the canvases that exist (not
+// among all objects), only when its structure changes, and put in sorting order (ties in the order
+// the objects were made) whenever asked, as sorting orders may change at any time. The layout, the
+// pointer and the drawing all take their canvases from one of these, so they agree on which is on
+// top.
 class RootCanvases {
   public:
     // Finds the canvases again if the structure changed since the last call; true if so.
