@@ -1,20 +1,32 @@
 #!/usr/bin/env python3
-"""Writes content/game/game.scene.json, the game scene (build index 0).
+"""Writes content/game/game.scene.json, the game scene (build index 0), and the car
+template files beside it (content/game/cars/car0.json ...).
 
 The scene is long but regular: twelve cars, three floor segments with their hills,
 obstacles and coins, and the screen panels. It is generated so the numbers that tune
-the game (car masses, hill heights, coin spacing) live in one readable place here.
+the game (car masses, hill heights, coin spacing) live in one readable place here. What
+repeats is written once: each car is a template file, a coin and each obstacle a template
+that the floor places by instance, and a floor segment's hill profile a path asset that
+its shape and its edge collider share.
 
-    content/tools/make_game_scene.py        # rewrites content/game/game.scene.json
+    content/tools/make_game_scene.py             # rewrites the scene and the car files
+    content/tools/make_game_scene.py --check     # exit 1 if the checked-in files differ
+    content/tools/make_game_scene.py --density 8 --out DIR
+                                                 # 8 times the coins and obstacles, into DIR
 """
+import argparse
 import json
 import math
 import os
 import random
-import re
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-OUT = os.path.join(HERE, "..", "game", "game.scene.json")
+GAME_DIR = os.path.join(HERE, "..", "game")
+SCENE_FILE = "game.scene.json"
+CAR_DIR = "cars"
+# Coins and obstacles per unit of course (the --density of a benchmark's crowded scene).
+DENSITY = 1.0
 
 # ---- course layout --------------------------------------------------------------------
 SEGMENT_SPACING = 5130.75   # floor segments lie this far apart in their parent's x
@@ -348,13 +360,16 @@ def car_template(index, spec):
 
 
 def car_templates():
+    """The scene's car templates, each naming its file, and the files' trees by name."""
     sprite("CradleLip", "roundedBox", [LIP_WIDTH, LIP_HEIGHT], hex_color("#5a5f6b"), radius=0.02)
-    templates, seats = {}, []
+    templates, files, seats = {}, {}, []
     for i, spec in enumerate(CARS):
         key, root, seat = car_template(i, spec)
-        templates[key] = root
+        name = "%s/car%d.json" % (CAR_DIR, i)
+        templates[key] = "@" + name
+        files[name] = root
         seats.append(seat)
-    return templates, seats
+    return templates, files, seats
 
 
 # ---- the course -------------------------------------------------------------------------------
@@ -452,27 +467,47 @@ def course_assets():
     sprite("Post", "box", [0.12, 6], hex_color("#6b4b2b"), outline=hex_color("#3f2b16"))
 
 
-def obstacle(kind, name, at, ground_y, grow):
-    """An obstacle of kind `kind` drawn `grow` times its size."""
-    art, shape, size = OBSTACLES[kind]
-    # Children of a floor segment: undo the parent's x scale so the shape stays round.
-    unscale = [grow / FLOOR_SCALE_X, grow, 1]
-    if shape == "polygon":
-        col = comp("PolygonCollider2D", friction=0.7, points=ROCK_POINTS)
-    elif shape == "box":
-        col = comp("BoxCollider2D", size=size, friction=0.7)
-    else:
-        col = comp("CircleCollider2D", radius=size[0] / 2, friction=0.7)
-    return obj(name, tag="obs", position=[at, ground_y + grow * size[1] / 2 - 0.04, 0], scale=unscale,
-               components=[comp("SpriteRenderer", sprite=art, sortingOrder=6), col])
+# Children of a floor segment undo the parent's x scale so that their shapes stay round.
+UNSCALE = [1 / FLOOR_SCALE_X, 1, 1]
 
 
-def coin(name, at, y):
-    return obj(name, position=[at, y, 0], scale=[1 / FLOOR_SCALE_X, 1, 1], components=[
+def course_templates():
+    """A coin and each obstacle, written once; the floor places them by instance."""
+    templates = {}
+    for art, shape, size in OBSTACLES:
+        if shape == "polygon":
+            col = comp("PolygonCollider2D", friction=0.7, points=ROCK_POINTS)
+        elif shape == "box":
+            col = comp("BoxCollider2D", size=size, friction=0.7)
+        else:
+            col = comp("CircleCollider2D", radius=size[0] / 2, friction=0.7)
+        templates[art] = obj(art, tag="obs", scale=UNSCALE,
+                             components=[comp("SpriteRenderer", sprite=art, sortingOrder=6), col])
+    templates["Coin"] = obj("Coin", scale=UNSCALE, components=[
         comp("SpriteRenderer", sprite="CoinGold", sortingOrder=7),
         comp("CircleCollider2D", radius=0.24, isTrigger=True),
         comp("CoinCollect", CoinsImg=["CoinGold", "CoinSilver", "CoinGem"], CoinsPrice=[1, 5, 10]),
     ])
+    return templates
+
+
+def instance(template, name, at, y):
+    return {"instance": template, "name": name, "position": [rnd(at, 4), rnd(y, 4)]}
+
+
+def obstacle(kind, name, at, ground_y, grow):
+    """An obstacle of kind `kind` drawn `grow` times its size."""
+    art, shape, size = OBSTACLES[kind]
+    placed = instance(art, name, at, ground_y + grow * size[1] / 2 - 0.04)
+    if grow != 1:
+        placed["scale"] = [rnd(grow / FLOOR_SCALE_X, 5), rnd(grow, 5), 1]
+    return placed
+
+
+def coin_row(positions):
+    """The segment's coins, Coin0, Coin1, ... at their places."""
+    return {"instance": "Coin", "name": "Coin{}",
+            "positions": [[rnd(x, 4), rnd(y, 4)] for x, y in positions]}
 
 
 def floor_segment(index, rng):
@@ -491,7 +526,7 @@ def floor_segment(index, rng):
         children.append(obstacle(rng.randrange(kinds), "Obstacle%d" % len(children), rnd(u, 2),
                                  ground_at(points, u), rnd(grow)))
         gap = OBSTACLE_GAP_FIRST / (1 + OBSTACLE_CLOSING * d)
-        along += rng.uniform(0.7, 1.3) * max(OBSTACLE_GAP_LEAST, gap)
+        along += rng.uniform(0.7, 1.3) * max(OBSTACLE_GAP_LEAST, gap) / DENSITY
     # Coins: little rows over the ground, some high over hill tops to tempt a jump.
     along = 60.0 if index == 0 else 12.0  # no coins under the car at the start
     while along < length_world - 20:
@@ -499,25 +534,29 @@ def floor_segment(index, rng):
             u = (along + k * 0.9) / FLOOR_SCALE_X
             # The first rows hang low, where the car picks them up on its way.
             hover = 0.9 if len(coins) < 9 or rng.random() < 0.8 else 2.2
-            name = "Coin%d" % len(coins)
-            coins.append(name)
-            children.append(coin(name, rnd(u, 2), rnd(ground_at(points, u) + hover, 3)))
-        along += rng.uniform(30, 50)
-    children += segment_props(index, points, [c["position"][0] for c in children if c["name"].startswith("Obstacle")])
+            coins.append((rnd(u, 2), rnd(ground_at(points, u) + hover, 3)))
+        along += rng.uniform(30, 50) / DENSITY
+    obstacles_at = [c["position"][0] for c in children if c["name"].startswith("Obstacle")]
+    children.append(coin_row(coins))
+    children += segment_props(index, points, obstacles_at)
     seg_name = "FloreLine%d" % index
     # The floor's box image: a band of bedrock under the hills, tinted per theme.
     children.append(obj("Box", position=[SEGMENT_SPACING / 2, -9, 0],
                         scale=[SEGMENT_SPACING * FLOOR_SCALE_X / 4 / FLOOR_SCALE_X, 3, 1],
                         components=[comp("SpriteRenderer", sprite="Bedrock", sortingOrder=4)]))
+    # The hill profile, drawn by the shape and touched through the edge collider.
+    path = "FloorPath%d" % index
+    assert all(abs(x - i * POINT_STEP) < 1e-9 for i, (x, _) in enumerate(points))
+    assets[path] = {"kind": "path", "step": POINT_STEP, "heights": [y for _, y in points]}
     # One static body per segment carries the floor, its obstacles and its coins.
     return obj(seg_name, tag="obs", position=[index * SEGMENT_SPACING, SEGMENT_Y, 0], components=[
         comp("Rigidbody2D", bodyType="Static"),
-        comp("SpriteShape", points=points, closed=False, smooth=False, fill="FloorFill0",
+        comp("SpriteShape", points=path, closed=False, smooth=False, fill="FloorFill0",
              edge="FloorEdge0", edgeHeight=0.32, sortingOrder=5),
-        comp("EdgeCollider2D", points=points, oneSided=True, friction=0.9),
+        comp("EdgeCollider2D", points=path, oneSided=True, friction=0.9),
         comp("ColorChangerFlore", spriteShapeController="Course/Floor/%s" % seg_name,
              boxImage="Course/Floor/%s/Box" % seg_name),
-        comp("CoinsList", FloreLineParts_1_Coins=["Course/Floor/%s/%s" % (seg_name, c) for c in coins]),
+        comp("CoinsList", FloreLineParts_1_Coins=["./Coin*"]),
     ], children=children)
 
 
@@ -1305,20 +1344,33 @@ def parallax_layer(name, art, y, z, share, order):
         comp("ParallaxBG", cameraPlayer="Main Camera", speedParallax=share)], children=copies)
 
 
+def theme_template():
+    """A backdrop in theme 0's art; each theme is an instance with its own pictures."""
+    return {"Theme": obj("Theme", active=False, children=[
+        # The sky stays on screen: its frame is stretched over the view, and the sky
+        # inside it reaches well above and below, for when the camera climbs.
+        obj("SkyFrame", position=[CAR_START_X, 1.5, 30], components=[
+            comp("SpriteRenderer", sprite="ViewBox", color=color(1, 1, 1, 0)),
+            comp("ScreenSize"), comp("ParallaxBG", cameraPlayer="Main Camera", speedParallax=1.0)],
+            children=[obj("Sky", scale=[10 / 14 * 1.2, 10 / 24 * 2.6, 1], components=[
+                comp("SpriteRenderer", sprite="Sky0", sortingOrder=-100)])]),
+        parallax_layer("FarHills", "FarHills0", 1.6, 28, 0.85, -90),
+        parallax_layer("NearHills", "NearHills0", 0.6, 26, 0.65, -80),
+    ])}
+
+
 def backdrops():
     themes = []
-    for i, t in enumerate(THEMES):
-        themes.append(obj("Theme%d" % i, active=False, children=[
-            # The sky stays on screen: its frame is stretched over the view, and the sky
-            # inside it reaches well above and below, for when the camera climbs.
-            obj("SkyFrame", position=[CAR_START_X, 1.5, 30], components=[
-                comp("SpriteRenderer", sprite="ViewBox", color=color(1, 1, 1, 0)),
-                comp("ScreenSize"), comp("ParallaxBG", cameraPlayer="Main Camera", speedParallax=1.0)],
-                children=[obj("Sky", scale=[10 / 14 * 1.2, 10 / 24 * 2.6, 1], components=[
-                    comp("SpriteRenderer", sprite="Sky%d" % i, sortingOrder=-100)])]),
-            parallax_layer("FarHills", "FarHills%d" % i, 1.6, 28, 0.85, -90),
-            parallax_layer("NearHills", "NearHills%d" % i, 0.6, 26, 0.65, -80),
-        ]))
+    for i in range(len(THEMES)):
+        art = {"SkyFrame/Sky": "Sky%d" % i}
+        for layer in ("FarHills", "NearHills"):
+            for part in ("", "/Left", "/Right"):
+                art[layer + part] = "%s%d" % (layer, i)
+        theme = {"instance": "Theme", "name": "Theme%d" % i}
+        if i:
+            theme["override"] = {path: {"set": {"SpriteRenderer": {"sprite": sprite_name}}}
+                                 for path, sprite_name in art.items()}
+        themes.append(theme)
     return obj("Backdrops", children=themes)
 
 
@@ -1452,11 +1504,34 @@ def cameras():
     ]
 
 
-def pretty(value):
-    """Indented JSON with lists of numbers (points, colours, vectors) kept on one line."""
-    text = json.dumps(value, indent=1)
-    return re.sub(r"\[[-0-9.,\s\[\]e]*\]",
-                  lambda m: re.sub(r"\s+", "", m.group(0)), text)
+WIDTH = 120
+SEPARATORS = (",", ":")
+
+
+def pretty(value, indent=0, lead=0):
+    """Indented JSON, one space a level: what fits in a line stays on one, long lists of
+    numbers, points or names fill their lines, and everything else has an entry a line.
+    `lead` counts what stands before the value on its first line."""
+    flat = json.dumps(value, separators=SEPARATORS)
+    if not isinstance(value, (dict, list)) or indent + lead + len(flat) <= WIDTH:
+        return flat
+    pad = " " * (indent + 1)
+    if isinstance(value, list) and all(
+            not isinstance(v, (dict, list)) or (isinstance(v, list) and len(json.dumps(v)) < 24)
+            for v in value):
+        lines, line = [], []
+        for v in value:
+            item = json.dumps(v, separators=SEPARATORS)
+            if line and len(pad) + len(SEPARATORS[0].join(line)) + len(item) + 2 > WIDTH:
+                lines.append(SEPARATORS[0].join(line))
+                line = []
+            line.append(item)
+        lines.append(SEPARATORS[0].join(line))
+        return "[\n" + ",\n".join(pad + l for l in lines) + "]"
+    if isinstance(value, list):
+        return "[\n" + ",\n".join(pad + pretty(v, indent + 1) for v in value) + "]"
+    return "{\n" + ",\n".join(pad + json.dumps(k) + ": " + pretty(v, indent + 1, len(k) + 4)
+                             for k, v in value.items()) + "}"
 
 
 def sound_assets():
@@ -1468,6 +1543,7 @@ def sound_assets():
 
 
 def build():
+    """The scene and the car template files: {relative file name: text}."""
     sound_assets()
     egg_assets()
     theme_assets()
@@ -1478,22 +1554,52 @@ def build():
     prop_assets()
     ui_assets()
     start_light_assets()
-    templates, seats = car_templates()
-    store, stage, cells = shops(garage_assets(templates))
+    templates, car_files, seats = car_templates()
+    # The shops draw each car from its template's tree.
+    store, stage, cells = shops(garage_assets({key: car_files[ref[1:]] for key, ref in templates.items()}))
     templates.update(cells)
     templates.update(egg_templates())
     templates.update(cloud_templates())
-    scene = {
-        "assets": assets,
-        "templates": templates,
-        "objects": cameras() + managers(len(CARS)) + [backdrops(), egg_object(seats[0]), course(), start_lights(),
-                                                      screens(store, stage)],
-    }
-    with open(OUT, "w") as f:
-        f.write("// Generated by content/tools/make_game_scene.py; edit that script, not this file.\n")
-        f.write(pretty(scene))
-        f.write("\n")
+    templates.update(course_templates())
+    templates.update(theme_template())
+    objects = cameras() + managers(len(CARS)) + [backdrops(), egg_object(seats[0]), course(), start_lights(),
+                                                  screens(store, stage)]
+    scene = {"assets": assets, "templates": templates, "objects": objects}
+    header = "// Generated by content/tools/make_game_scene.py; edit that script, not this file.\n"
+    files = {SCENE_FILE: header + pretty(scene) + "\n"}
+    for name, root in car_files.items():
+        files[name] = header + pretty(root) + "\n"
+    return files
+
+
+def main():
+    global DENSITY
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--check", action="store_true",
+                        help="compare with the files in content/game instead of writing them")
+    parser.add_argument("--density", type=float, default=1.0,
+                        help="coins and obstacles this many times as close (for benchmarks)")
+    parser.add_argument("--out", default=GAME_DIR, help="the folder to write into")
+    args = parser.parse_args()
+    DENSITY = args.density
+    files = build()
+    if args.check:
+        stale = []
+        for name, text in files.items():
+            path = os.path.join(args.out, name)
+            if not os.path.exists(path) or open(path).read() != text:
+                stale.append(path)
+        for path in stale:
+            print("%s is not what content/tools/make_game_scene.py makes; run it and commit both"
+                  % os.path.normpath(path), file=sys.stderr)
+        return 1 if stale else 0
+    for name, text in files.items():
+        path = os.path.join(args.out, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as f:
+            f.write(text)
+    return 0
 
 
 if __name__ == "__main__":
-    build()
+    sys.exit(main())

@@ -219,6 +219,25 @@ class TreeIndex {
     }
 
     const ObjectTree& tree() const { return *tree_; }
+    const std::vector<std::int32_t>& children(std::int32_t object) const {
+        return children_[static_cast<std::size_t>(object)];
+    }
+    // The object at a slash path of names below `object`; -1 when there is none.
+    std::int32_t below(std::int32_t object, std::string_view path) const {
+        while (object >= 0 && !path.empty()) {
+            std::size_t slash = path.find('/');
+            std::string_view segment = path.substr(0, slash);
+            path = slash == std::string_view::npos ? "" : path.substr(slash + 1);
+            std::int32_t next = -1;
+            for (std::int32_t c : children(object))
+                if (name(c) == segment) {
+                    next = c;
+                    break;
+                }
+            object = next;
+        }
+        return object;
+    }
     bool isTemplate() const { return !templateName_.empty(); }
     const std::string& templateName() const { return templateName_; }
     bool hasName(std::string_view name) const { return byName_.count(name) != 0; }
@@ -550,7 +569,9 @@ class Compiler {
 
     // An object copied from a template: {"instance": "Coin", "name": ..., "position": ...,
     // "set": {"Class": {field: value}}, "override": {"child/path": {...}}, "children": [...]}.
-    // The template's objects come first, in its order, then the added children.
+    // The template's objects come first, in its order, then the added children. A row of
+    // copies alike but for where they stand names them "Coin{}" and lists "positions";
+    // the copies are numbered from "first" (0 when not given).
     void compileInstance(const json& o, const At& at, ObjectTree& tree, std::int32_t parent,
                          const std::string& objectName) {
         const json& named = o["instance"];
@@ -573,9 +594,6 @@ class Compiler {
             At at;
         };
         std::vector<Edit> edits{{0, &o, at}};
-        std::vector<FieldOverride> fields;
-        std::vector<std::pair<std::uint32_t, bool>> enables;
-        std::vector<PendingLink> links;
         for (auto& [key, value] : o.items()) {
             if (key == "override") {
                 if (!value.is_object())
@@ -598,62 +616,137 @@ class Compiler {
                          "with \"set\"");
             } else if (key != "instance" && key != "name" && key != "set" && key != "children" &&
                        key != "tag" && key != "layer" && key != "active" && key != "position" &&
-                       key != "rotation" && key != "scale") {
+                       key != "rotation" && key != "scale" && key != "positions" &&
+                       key != "first") {
                 fail(at[key], key,
                      about +
                          ": unknown key of an instance (instance, name, tag, layer, active, "
-                         "position, rotation, scale, set, override, children)");
+                         "position, rotation, scale, set, override, children, positions, "
+                         "first)");
             }
         }
-        const auto objectShift = static_cast<std::int32_t>(tree.objects.size());
-        const auto componentShift = static_cast<std::int32_t>(tree.components.size());
-        for (const auto& [object, changes, where] : edits) {
-            const json& change = *changes;
-            auto set = change.find("set");
-            if (set == change.end()) continue;
-            At setAt = where["set"];
-            if (!set->is_object())
-                fail(setAt, "set", about + ": key 'set' wants an object: class -> fields");
-            for (auto& [typeText, values] : set->items()) {
-                At here = setAt[typeText];
-                std::uint32_t component = componentAt(from, object, typeText, here, about);
-                const TypeInfo& type = *from.components[component].type;
-                if (!values.is_object())
-                    fail(here, typeText, about + ": " + typeText + " wants an object of fields");
-                for (auto& [field, value] : values.items()) {
-                    At valueAt = here[field];
-                    const FieldInfo* info = settableField(type, field, value, valueAt, about);
-                    if (!info) {
-                        enables.push_back({component, value.get<bool>()});
-                        continue;
+        Overrides overrides;
+        for (const auto& [object, change, where] : edits)
+            if (auto set = change->find("set"); set != change->end())
+                readOverrides(*set, where["set"], from, object, objectName, about, overrides);
+
+        // Where the copies stand and what they are called.
+        std::vector<std::pair<std::string, const json*>> placements{{objectName, nullptr}};
+        if (auto positions = o.find("positions"); positions != o.end()) {
+            std::size_t mark = objectName.find("{}");
+            if (!positions->is_array())
+                fail(at["positions"], "positions",
+                     about + ": key 'positions' wants a list of [x, y]");
+            if (mark == std::string::npos || !o.contains("name"))
+                fail(at["positions"], "positions",
+                     about + ": a row of copies wants a \"name\" with {} for their numbers");
+            if (o.contains("position"))
+                fail(at["position"], "position",
+                     about + ": a row of copies stands at its \"positions\"");
+            int first = 0;
+            if (auto it = o.find("first"); it != o.end() && (!readInt(*it, first) || first < 0))
+                fail(at["first"], "first", about + ": key 'first' wants an integer from 0");
+            placements.clear();
+            for (std::size_t i = 0; i < positions->size(); ++i) {
+                std::string name = objectName;
+                name.replace(mark, 2, std::to_string(first + static_cast<int>(i)));
+                placements.push_back({std::move(name), &(*positions)[i]});
+            }
+        }
+        for (std::size_t i = 0; i < placements.size(); ++i) {
+            const auto& [name, position] = placements[i];
+            std::int32_t root = copyTemplate(from, tree, parent, overrides);
+            // The instance's own name and placement, and the overrides' changes of their objects.
+            for (const auto& [object, change, where] : edits) {
+                ObjectStep& step = tree.objects[static_cast<std::size_t>(root + object)];
+                for (auto& [key, value] : change->items()) {
+                    if (key == "name" && object != 0) {
+                        if (!value.is_string())
+                            fail(where[key], key, about + ": a name wants a text");
+                        step.name = value.get<std::string>();
+                    } else if (!readPlacement(key, value, where, about, step) && object != 0 &&
+                               key != "set" && key != "name") {
+                        fail(where[key], key,
+                             about +
+                                 ": unknown key of an override (name, tag, layer, active, "
+                                 "position, rotation, scale, set)");
                     }
-                    Subject subject{objectName, field, type.name};
-                    if (holdsReferences(info->type))
-                        links.push_back(
-                            {&tree, component + static_cast<std::uint32_t>(componentShift), info,
-                             &value, valueAt, subject, &tree, objectShift + object});
-                    else
-                        fields.push_back(
-                            {component, info, plainValue(info->type, value, valueAt, subject)});
                 }
             }
+            ObjectStep& step = tree.objects[static_cast<std::size_t>(root)];
+            if (o.contains("name")) step.name = name;
+            if (position) {
+                float p[3] = {0, 0, 0};
+                if (!readNumbers(*position, 2, 3, p))
+                    fail(at["positions"][i], "positions",
+                         about + ": key 'positions' wants a list of [x, y]");
+                step.position = {p[0], p[1], p[2]};
+                step.placed |= ObjectStep::kPosition;
+            }
+            if (auto it = o.find("children"); it != o.end()) {
+                if (!it->is_array())
+                    fail(at["children"], "children", about + ": key 'children' wants a list");
+                for (std::size_t c = 0; c < it->size(); ++c)
+                    compileObject((*it)[c], at["children"][c], "children", tree, root);
+            }
         }
-        auto overridden = [&](std::uint32_t component, const FieldInfo* field) {
+    }
+
+    // The fields an instance sets on components of its template (in the template's steps).
+    struct Overrides {
+        std::vector<FieldOverride> fields;
+        std::vector<std::pair<std::uint32_t, bool>> enables;
+        std::vector<PendingLink> links;  // component and object in the template's steps
+        bool has(std::uint32_t component, const FieldInfo* field) const {
             for (const FieldOverride& f : fields)
                 if (f.component == component && f.field == field) return true;
             for (const PendingLink& l : links)
-                if (l.component - static_cast<std::uint32_t>(componentShift) == component &&
-                    l.field == field)
-                    return true;
+                if (l.component == component && l.field == field) return true;
             return false;
-        };
+        }
+    };
 
-        // The copy.
+    // Reads "set": {"Class" or "Class[n]": {field: value}} of an instance or an override.
+    void readOverrides(const json& set, const At& setAt, const ObjectTree& from,
+                       std::int32_t object, const std::string& objectName, const std::string& about,
+                       Overrides& out) {
+        if (!set.is_object())
+            fail(setAt, "set", about + ": key 'set' wants an object: class -> fields");
+        for (auto& [typeText, values] : set.items()) {
+            At here = setAt[typeText];
+            std::uint32_t component = componentAt(from, object, typeText, here, about);
+            const TypeInfo& type = *from.components[component].type;
+            if (!values.is_object())
+                fail(here, typeText, about + ": " + typeText + " wants an object of fields");
+            for (auto& [field, value] : values.items()) {
+                At valueAt = here[field];
+                const FieldInfo* info = settableField(type, field, value, valueAt, about);
+                if (!info) {
+                    out.enables.push_back({component, value.get<bool>()});
+                    continue;
+                }
+                Subject subject{objectName, field, type.name};
+                if (holdsReferences(info->type))
+                    out.links.push_back(
+                        {nullptr, component, info, &value, valueAt, subject, nullptr, object});
+                else
+                    out.fields.push_back(
+                        {component, info, plainValue(info->type, value, valueAt, subject)});
+            }
+        }
+    }
+
+    // Copies the steps of template tree `from` under `parent` of `tree`, with `overrides`;
+    // returns the copy's root.
+    std::int32_t copyTemplate(const ObjectTree& from, ObjectTree& tree, std::int32_t parent,
+                              const Overrides& overrides) {
+        const auto objectShift = static_cast<std::int32_t>(tree.objects.size());
+        const auto componentShift = static_cast<std::uint32_t>(tree.components.size());
         for (std::size_t i = 0; i < from.objects.size(); ++i) {
             ObjectStep step = from.objects[i];
             step.parent = i == 0 ? parent : step.parent + objectShift;
-            step.firstComponent += static_cast<std::uint32_t>(componentShift);
-            step.endComponent += static_cast<std::uint32_t>(componentShift);
+            step.firstComponent += componentShift;
+            step.endComponent += componentShift;
             tree.objects.push_back(std::move(step));
         }
         for (std::uint32_t c = 0; c < from.components.size(); ++c) {
@@ -661,50 +754,33 @@ class Compiler {
             step.firstValue = static_cast<std::uint32_t>(tree.values.size());
             for (std::uint32_t v = from.components[c].firstValue; v < from.components[c].endValue;
                  ++v)
-                if (!overridden(c, from.values[v].field)) tree.values.push_back(from.values[v]);
-            for (const FieldOverride& f : fields)
+                if (!overrides.has(c, from.values[v].field)) tree.values.push_back(from.values[v]);
+            for (const FieldOverride& f : overrides.fields)
                 if (f.component == c) tree.values.push_back({f.field, f.value});
-            for (const auto& [component, enabled] : enables)
+            for (const auto& [component, enabled] : overrides.enables)
                 if (component == c) step.enabled = enabled;
             step.endValue = static_cast<std::uint32_t>(tree.values.size());
             tree.components.push_back(step);
         }
-        auto ownLinks = pendingOf_.find(&from);
-        if (ownLinks != pendingOf_.end())
-            for (std::size_t index : std::vector<std::size_t>(ownLinks->second)) {
+        if (auto own = pendingOf_.find(&from); own != pendingOf_.end())
+            for (std::size_t index : std::vector<std::size_t>(own->second)) {
                 PendingLink link = pending_[index];
-                if (overridden(link.component, link.field)) continue;
+                if (overrides.has(link.component, link.field)) continue;
                 link.tree = &tree;
-                link.component += static_cast<std::uint32_t>(componentShift);
+                link.component += componentShift;
                 link.objectShift += objectShift;
-                link.componentShift += componentShift;
+                link.componentShift += static_cast<std::int32_t>(componentShift);
                 addPending(std::move(link));
             }
-        for (PendingLink& link : links) addPending(std::move(link));
-
-        // The instance's own name, placement and the overrides' changes of their objects.
-        for (const auto& [object, changes, where] : edits) {
-            const json& change = *changes;
-            ObjectStep& step = tree.objects[static_cast<std::size_t>(objectShift + object)];
-            for (auto& [key, value] : change.items()) {
-                if (key == "name") {
-                    if (!value.is_string()) fail(where[key], key, about + ": a name wants a text");
-                    step.name = value.get<std::string>();
-                } else if (!readPlacement(key, value, where, about, step) && object != 0 &&
-                           key != "set") {
-                    fail(where[key], key,
-                         about +
-                             ": unknown key of an override (name, tag, layer, active, "
-                             "position, rotation, scale, set)");
-                }
-            }
+        // References the instance sets are read in the tree that holds it.
+        for (PendingLink link : overrides.links) {
+            link.tree = &tree;
+            link.resolveIn = &tree;
+            link.component += componentShift;
+            link.from += objectShift;
+            addPending(std::move(link));
         }
-        if (auto it = o.find("children"); it != o.end()) {
-            if (!it->is_array())
-                fail(at["children"], "children", about + ": key 'children' wants a list");
-            for (std::size_t i = 0; i < it->size(); ++i)
-                compileObject((*it)[i], at["children"][i], "children", tree, objectShift);
-        }
+        return objectShift;
     }
 
     // The object at a slash path of names below `object` of `tree`; -1 when there is none.
@@ -951,10 +1027,11 @@ class Compiler {
                     fail(p.at, p.subject.field,
                          p.subject.text() + " wants a list of " + wanted(type.element, true));
                 link.list = true;
+                int element = 0;
                 for (std::size_t i = 0; i < p.value->size(); ++i)
-                    p.tree->items.push_back(linkItem(type.element, type.target, (*p.value)[i],
-                                                     p.at[i], p.subject.at(static_cast<int>(i)),
-                                                     copy));
+                    for (const json& v : expandRow((*p.value)[i], copy, p.at[i], p.subject.field))
+                        p.tree->items.push_back(linkItem(type.element, type.target, v, p.at[i],
+                                                         p.subject.at(element++), copy));
             } else {
                 p.tree->items.push_back(
                     linkItem(type.kind, type.target, *p.value, p.at, p.subject, copy));
@@ -962,6 +1039,30 @@ class Compiler {
             link.endItem = static_cast<std::uint32_t>(p.tree->items.size());
             p.tree->links.push_back(link);
         }
+    }
+
+    // An element "./Coin*" of a list stands for every child of the object holding the list
+    // whose name starts with "Coin", in their order; any other element for itself.
+    std::vector<json> expandRow(const json& v, const TreeIndex& copy, const At& at,
+                                const std::string& key) const {
+        if (!v.is_string()) return {v};
+        const std::string& text = v.get_ref<const std::string&>();
+        if (!text.starts_with("./") || !text.ends_with("*")) return {v};
+        std::string_view stem(text);
+        stem = stem.substr(2, stem.size() - 3);
+        std::size_t slash = stem.rfind('/');
+        std::string_view prefix = slash == std::string_view::npos ? stem : stem.substr(slash + 1);
+        std::string under =
+            slash == std::string_view::npos ? "" : std::string(stem.substr(0, slash));
+        std::int32_t parent = copy.below(current_->from, under);
+        if (parent < 0) fail(at, key, "no object at " + inQuotes("./" + under));
+        std::vector<json> row;
+        for (std::int32_t child : copy.children(parent)) {
+            const std::string& name = copy.tree().objects[static_cast<std::size_t>(child)].name;
+            if (name.starts_with(prefix))
+                row.push_back("./" + (under.empty() ? "" : under + "/") + name);
+        }
+        return row;
     }
 
     LinkItem linkItem(Kind kind, std::type_index target, const json& v, const At& at,
@@ -1006,7 +1107,7 @@ class Compiler {
                    const std::string& key) const {
         if (path.starts_with("./")) {
             // Below the object that holds the reference, in the tree it was written in.
-            std::int32_t object = childAt(copy.tree(), current_->from, path.substr(2));
+            std::int32_t object = copy.below(current_->from, std::string_view(path).substr(2));
             if (object < 0)
                 fail(at, key,
                      "no object at " + inQuotes(path) + " below " +

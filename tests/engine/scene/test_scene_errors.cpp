@@ -169,6 +169,11 @@ const BadCase kBadCases[] = {
      3, "children",
      "A (instance of 'T'): unknown key of an override (name, tag, layer, active, position, "
      "rotation, scale, set)"},
+    {"row of copies without numbers",
+     "{\"templates\": {\"T\": {\"name\": \"T\"}},\n \"objects\": [{\"name\": \"A\", "
+     "\"instance\": \"T\",\n  \"positions\": [[0, 1]]}]}",
+     3, "positions",
+     "A (instance of 'T'): a row of copies wants a \"name\" with {} for their numbers"},
     {"relative path to nothing",
      "{\"objects\": [\n {\"name\": \"Btn\", \"components\": [{\"type\": \"Probe\",\n"
      "  \"target\": \"./Label\"}]}]}",

@@ -22,7 +22,9 @@ const char* kCoins = R"({
   },
   "objects": [
     {"name": "Bank", "components": [{"type": "Partner", "id": 9}]},
-    {"name": "Course", "children": [
+    {"name": "Course", "components": [{"type": "Probe", "list": ["./Gem*", "Bank"]}], "children": [
+      {"instance": "Coin", "name": "Gem{}", "first": 2, "positions": [[0, 1], [2, 1.5]],
+       "set": {"Probe": {"label": "gem"}}},
       {"instance": "Coin", "name": "Coin0"},
       {"instance": "Coin", "name": "Coin1", "position": [5, 2], "tag": "gem",
        "set": {"Probe": {"count": 5, "target": "Bank", "points": "Hill", "enabled": false}},
@@ -98,6 +100,29 @@ TEST_F(SceneTest, InstancesCopyTheirTemplateWithTheirOwnChanges) {
     EXPECT_EQ(added->target.get(), engine.findObject("Course/Coin1/Extra/Deep"));
     EXPECT_EQ(added->list[0].get(), shine);
     EXPECT_EQ(added->list[1].get(), added->target.get());
+}
+
+TEST_F(SceneTest, ARowOfInstancesNumbersItsCopiesAndAListCanNameThemAll) {
+    Engine engine;
+    auto scene = load(engine, kCoins);
+    ASSERT_TRUE(scene);
+    GameObject* course = engine.findObject("Course");
+    const std::vector<std::pair<const char*, Vec3>> row{{"Gem2", {0, 1, 0}},
+                                                        {"Gem3", {2, 1.5f, 0}}};
+    ASSERT_EQ(course->transform().child(0)->gameObject().name(), "Gem2");
+    std::vector<Ref<GameObject>> listed;
+    for (const auto& [name, position] : row) {
+        SCOPED_TRACE(name);
+        GameObject* gem = engine.findObject(std::string("Course/") + name);
+        ASSERT_NE(gem, nullptr);
+        EXPECT_EQ(gem->transform().localPosition(), position);
+        EXPECT_EQ(gem->getComponent<Probe>()->label, "gem");
+        EXPECT_EQ(gem->getComponent<Probe>()->target.get(),
+                  &gem->transform().child(0)->gameObject());
+        listed.emplace_back(gem);
+    }
+    listed.emplace_back(engine.findObject("Bank"));
+    EXPECT_EQ(course->getComponent<Probe>()->list, listed);
 }
 
 TEST_F(SceneTest, TemplatesMadeOfInstancesCopyWholeAtRunTime) {
