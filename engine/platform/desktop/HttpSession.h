@@ -50,7 +50,7 @@ class HttpSession {
 
   private:
     HttpDef def_;
-    void* multi_ = nullptr;  // CURLM*
+    std::atomic<void*> multi_{nullptr};  // CURLM*, made by the first request
     std::atomic<bool> cancelled_{false};
 };
 
