@@ -712,19 +712,27 @@ def crane(name, at, y):
         # The cab sits on the mast's top and turns with the jib.
         obj("Cab", position=[0.1, top - 0.3, 0], components=[
             comp("SpriteRenderer", sprite="CraneCab", sortingOrder=PROP_ORDER + 3),
-            comp("MyRotetion", roteter="Course/Floor/%s/%s/Jib" % (SEGMENT_NAME, name))],
+            comp("MyRotetion", roteter=name + "/Jib")],
             children=[art("Window", "CraneCabWindow", [0.08, 0.04, 0], PROP_ORDER + 4)]),
     ])]
 
 
-SEGMENT_NAME = None  # the segment whose props are being made (for the cab's reference)
-PROP_MAKERS = {"fuel": fuel_station, "crane": crane, "parked": parked_car_station}
+# Each kind of prop is a template (the station's stop bump one of its own); the floor places
+# them by instance.
+PROP_MAKERS = {"fuel": ("FuelStation", fuel_station), "crane": ("Crane", crane),
+               "parked": ("ParkedCarStation", parked_car_station)}
+
+
+def prop_templates():
+    templates = {}
+    for template, maker in PROP_MAKERS.values():
+        for o in maker(template, 0.0, 0.0):
+            templates[o["name"]] = o
+    return templates
 
 
 def segment_props(index, points, obstacles_u):
     """The props of floor segment `index`; a stop bump never lies on an obstacle."""
-    global SEGMENT_NAME
-    SEGMENT_NAME = "FloreLine%d" % index
     length_world = SEGMENT_SPACING * FLOOR_SCALE_X
     start_x = FLOOR_X + index * length_world
     places = [(kind, x - start_x) for kind, x in FIRST_PROPS] if index == 0 else []
@@ -739,7 +747,12 @@ def segment_props(index, points, obstacles_u):
         u = along / FLOOR_SCALE_X
         if kind == "fuel" and any(abs(o - u) * FLOOR_SCALE_X < 3.0 for o in obstacles_u):
             kind = "parked"
-        props += PROP_MAKERS[kind]("Prop%d" % n, rnd(u, 2), rnd(ground_at(points, u) - 0.02, 3))
+        template, maker = PROP_MAKERS[kind]
+        name = "Prop%d" % n
+        # The maker says where the prop and its parts stand; the templates say what they are.
+        for o, part in zip(maker(name, rnd(u, 2), rnd(ground_at(points, u) - 0.02, 3)),
+                           maker(template, 0.0, 0.0)):
+            props.append({"instance": part["name"], "name": o["name"], "position": o["position"][:2]})
     return props
 
 
@@ -1562,6 +1575,7 @@ def build():
     templates.update(cloud_templates())
     templates.update(course_templates())
     templates.update(theme_template())
+    templates.update(prop_templates())
     objects = cameras() + managers(len(CARS)) + [backdrops(), egg_object(seats[0]), course(), start_lights(),
                                                   screens(store, stage)]
     scene = {"assets": assets, "templates": templates, "objects": objects}
