@@ -161,6 +161,10 @@ int ordinalOf(const ObjectTree& tree, std::int32_t object, std::int32_t step,
     return nth;
 }
 
+// Instances of templates made of instances multiply: a few lines can ask for billions of
+// objects. A tree holds at most this many (the game scene makes about 2,000).
+constexpr std::size_t kMaxTreeObjects = 200000;
+
 // A path of points, shared by the fields that draw and touch it: a floor's shape and its
 // edge collider both say "points": "FloorPath0".
 class PointsPath final : public Asset {
@@ -655,6 +659,10 @@ class Compiler {
         }
         for (std::size_t i = 0; i < placements.size(); ++i) {
             const auto& [name, position] = placements[i];
+            if (tree.objects.size() + from.objects.size() > kMaxTreeObjects)
+                fail(at["instance"], "instance",
+                     about + ": the copies make more than " + std::to_string(kMaxTreeObjects) +
+                         " objects");
             std::int32_t root = copyTemplate(from, tree, parent, overrides);
             // The instance's own name and placement, and the overrides' changes of their objects.
             for (const auto& [object, change, where] : edits) {

@@ -4,6 +4,11 @@
 namespace scenetest {
 namespace {
 
+#define TEN_POINTS "[0, 0], [0, 0], [0, 0], [0, 0], [0, 0], [0, 0], [0, 0], [0, 0], [0, 0], [0, 0]"
+#define HUNDRED_POINTS                                                                         \
+    TEN_POINTS ", " TEN_POINTS ", " TEN_POINTS ", " TEN_POINTS ", " TEN_POINTS ", " TEN_POINTS \
+               ", " TEN_POINTS ", " TEN_POINTS ", " TEN_POINTS ", " TEN_POINTS
+
 struct BadCase {
     const char* label;
     const char* text;
@@ -174,6 +179,15 @@ const BadCase kBadCases[] = {
      "\"instance\": \"T\",\n  \"positions\": [[0, 1]]}]}",
      3, "positions",
      "A (instance of 'T'): a row of copies wants a \"name\" with {} for their numbers"},
+    {"instances that multiply past the bound",
+     "{\"templates\": {\"T0\": {\"name\": \"T0\"},\n"
+     "  \"T1\": {\"name\": \"T1\", \"children\": [{\"instance\": \"T0\", \"name\": \"a{}\", "
+     "\"positions\": [" HUNDRED_POINTS "]}]},\n"
+     "  \"T2\": {\"name\": \"T2\", \"children\": [{\"instance\": \"T1\", \"name\": \"b{}\", "
+     "\"positions\": [" HUNDRED_POINTS "]}]},\n"
+     "  \"T3\": {\"name\": \"T3\", \"children\": [{\"name\": \"c{}\",\n"
+     "   \"instance\": \"T2\", \"positions\": [" HUNDRED_POINTS "]}]}}}",
+     5, "instance", "c{} (instance of 'T2'): the copies make more than 200000 objects"},
     {"relative path to nothing",
      "{\"objects\": [\n {\"name\": \"Btn\", \"components\": [{\"type\": \"Probe\",\n"
      "  \"target\": \"./Label\"}]}]}",
