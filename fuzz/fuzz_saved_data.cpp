@@ -25,6 +25,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::string pattern = base + "/ridgeline-fuzz-XXXXXX";
     if (!mkdtemp(pattern.data())) std::abort();
     g_dir = pattern;
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(g_dir, ec);
+    });
     return 0;
 }
 
