@@ -3,6 +3,7 @@
 // enabled behaviours in the order of the frame (see Engine::frame).
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -28,9 +29,9 @@ class Behaviour : public Component {
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void Update() { skip_ |= kSkipUpdate; }
-    virtual void FixedUpdate() { skip_ |= kSkipFixedUpdate; }
-    virtual void LateUpdate() { skip_ |= kSkipLateUpdate; }
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
     virtual void OnDestroy() {}
     virtual void OnCollisionEnter2D(const Collision2D&) {}
     virtual void OnCollisionStay2D(const Collision2D&) {}
@@ -49,6 +50,19 @@ class Behaviour : public Component {
 
     int executionOrder() const { return order_; }
     bool started() const { return started_; }
+
+    // The frame passes a behaviour of class T sits out: those whose function is still
+    // Behaviour's own empty body. Read from the type when the behaviour is added, so an
+    // override that also calls the base body keeps its place in the pass.
+    template <class T>
+    static constexpr std::uint8_t passesSkippedBy() {
+        using Own = void (Behaviour::*)();
+        std::uint8_t skip = 0;
+        if (std::is_same_v<decltype(&T::Update), Own>) skip |= kSkipUpdate;
+        if (std::is_same_v<decltype(&T::FixedUpdate), Own>) skip |= kSkipFixedUpdate;
+        if (std::is_same_v<decltype(&T::LateUpdate), Own>) skip |= kSkipLateUpdate;
+        return skip;
+    }
 
   private:
     friend class Engine;

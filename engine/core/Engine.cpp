@@ -102,7 +102,8 @@ Engine::BuildScope::~BuildScope() {
     for (Behaviour* b : behaviours) b->refreshActive();
 }
 
-void Engine::registerBehaviour(Behaviour& behaviour) {
+void Engine::registerBehaviour(Behaviour& behaviour, std::uint8_t skippedPasses) {
+    behaviour.skip_ = skippedPasses;
     const TypeInfo* type = registry().typeOf(behaviour);
     behaviour.order_ = type ? type->executionOrder : 0;
     behaviour.sequence_ = ++sequence_;
@@ -285,7 +286,6 @@ void Engine::forEachBehaviour(std::uint8_t skipBit, F&& call) {
         Behaviour* b = pass[i];
         if (!b->started_ || !b->lastActive_ || b->destroyRequested_) continue;
         call(*b);
-        if (b->skip_ & skipBit) passesStale_ = true;  // not overridden: leaves the list
     }
 }
 

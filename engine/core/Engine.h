@@ -140,7 +140,7 @@ class Engine {
     struct Timer;
     struct RoutineEntry;
 
-    void registerBehaviour(Behaviour& behaviour);
+    void registerBehaviour(Behaviour& behaviour, std::uint8_t skippedPasses);
     void queueStart(Behaviour& behaviour);
     void runFixedSteps();
     void runStarts();
@@ -156,7 +156,7 @@ class Engine {
     std::vector<Behaviour*> added_;       // waiting to join behaviours_
     std::vector<Behaviour*> toStart_;
     // Those of behaviours_ that take part in Update, FixedUpdate and LateUpdate: a class
-    // that does not override one leaves its list after the first call.
+    // that does not override one is never in its list.
     std::array<std::vector<Behaviour*>, 3> passes_;
     bool passesStale_ = true;
     std::vector<GameObject*> building_;

@@ -211,12 +211,13 @@ void GameObject::refreshActiveInHierarchy() {
     for (Transform* child : transform_.children()) child->gameObject().refreshActiveInHierarchy();
 }
 
-void GameObject::attach(std::unique_ptr<Component> component) {
+void GameObject::attach(std::unique_ptr<Component> component, std::uint8_t skippedPasses) {
     component->gameObject_ = this;
     Component* raw = component.get();
     components_.push_back(std::move(component));
     engine_->structureChanged();
-    if (Behaviour* behaviour = raw->asBehaviour()) engine_->registerBehaviour(*behaviour);
+    if (Behaviour* behaviour = raw->asBehaviour())
+        engine_->registerBehaviour(*behaviour, skippedPasses);
     raw->refreshActive();
 }
 

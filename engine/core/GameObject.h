@@ -1,12 +1,14 @@
 #pragma once
 // A named object of the scene: tag, physics layer, active flag, a transform in the
 // hierarchy, and its components in the order they were added.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 
@@ -43,7 +45,10 @@ class GameObject final : public Object {
     T* addComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
-        attach(std::move(component));
+        if constexpr (std::is_base_of_v<Behaviour, T>)
+            attach(std::move(component), Behaviour::passesSkippedBy<T>());
+        else
+            attach(std::move(component));
         return raw;
     }
     template <class T>
@@ -87,7 +92,8 @@ class GameObject final : public Object {
         else
             return dynamic_cast<T*>(c);
     }
-    void attach(std::unique_ptr<Component> component);
+    // skippedPasses: for a behaviour, the frame passes its class leaves out.
+    void attach(std::unique_ptr<Component> component, std::uint8_t skippedPasses = 0);
     void refreshActiveInHierarchy();
 
     Engine* engine_;

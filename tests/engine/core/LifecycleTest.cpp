@@ -51,6 +51,41 @@ TEST_F(Lifecycle, ClassesSkipOnlyTheCallbacksTheyDoNotOverride) {
                              "late.LateUpdate", "b.LateUpdate", "c.LateUpdate"}));
 }
 
+// Overrides that also run the base body, directly or through a class between: the base
+// body is empty, so they must stay in their passes frame after frame.
+class CallsBase : public Behaviour {
+  public:
+    void Update() override {
+        Behaviour::Update();
+        journal().push_back("base.Update");
+    }
+    void FixedUpdate() override {
+        Behaviour::FixedUpdate();
+        journal().push_back("base.FixedUpdate");
+    }
+};
+class InheritsOverride : public CallsBase {
+  public:
+    void LateUpdate() override {
+        Behaviour::LateUpdate();
+        journal().push_back("derived.LateUpdate");
+    }
+};
+
+TEST_F(Lifecycle, OverridesThatCallTheBaseBodyRunEveryFrame) {
+    engine.createObject("B")->addComponent<CallsBase>();
+    engine.createObject("D")->addComponent<InheritsOverride>();
+    engine.frame(0.02f);
+    journal().clear();
+    for (int frame = 0; frame < 3; ++frame) engine.frame(0.02f);
+    std::vector<std::string> oneFrame{"base.FixedUpdate", "base.FixedUpdate", "base.Update",
+                                      "base.Update", "derived.LateUpdate"};
+    std::vector<std::string> expected;
+    for (int frame = 0; frame < 3; ++frame)
+        expected.insert(expected.end(), oneFrame.begin(), oneFrame.end());
+    EXPECT_EQ(journal(), expected);
+}
+
 TEST_F(Lifecycle, BuildScopeAwakensInExecutionOrderAfterFieldsAreSet) {
     {
         Engine::BuildScope scope(engine);
