@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "engine/physics/Collider2D.h"
@@ -192,7 +193,10 @@ void PhysicsWorld::onFixedStep(float dt) {
     pushTransforms();
     wakeStretches();
     holdFrozenAxes();
+    const auto before = std::chrono::steady_clock::now();
     world_->Step(dt, def_.velocityIterations, def_.positionIterations);
+    nativeStepSeconds_ +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
     restoreFrozenAxes();
     writeBack();
     contacts_->dispatch(steps_);

@@ -63,6 +63,9 @@ class PhysicsWorld final : public EngineSystem {
 
     // Physics steps taken so far.
     std::int64_t stepCount() const { return steps_; }
+    // Wall seconds spent inside Box2D's own step so far, for benchmarks to set our step
+    // beside it.
+    double nativeStepSeconds() const { return nativeStepSeconds_; }
     // Box2D bodies and joints in the world now (a collider without a rigid body has a
     // body of its own; one fixed body anchors joints without a connected body).
     int nativeBodyCount() const;
@@ -120,6 +123,7 @@ class PhysicsWorld final : public EngineSystem {
     bool bodiesUnsorted_ = false;
     std::uint64_t serials_ = 0;
     std::int64_t steps_ = 0;
+    double nativeStepSeconds_ = 0;
 };
 
 }  // namespace rl
