@@ -10,6 +10,9 @@
 #include <cstdlib>
 #include <future>
 #include <iostream>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "app/AppSettings.h"
 #include "app/Content.h"
@@ -63,6 +66,13 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 // A screenshot with no script is of the home screen, a few frames in. (The headless run
 // with no script runs the demo script instead.)
 constexpr const char* kHomeScreenScript = "start\nframes 3\n";
+
+// Hands the pages of freed memory back to the system; glibc keeps them otherwise.
+void releaseFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 }  // namespace
 
@@ -181,6 +191,9 @@ int main(int argc, char** argv) {
         window = rl::Window::open({.width = windowWidth, .height = windowHeight}, windowError);
     const double windowSeconds = secondsSince(windowStarted);
     rl::SceneParseResult parsed = parsing.get();
+    // The parse freed its text and its JSON in the worker's own allocator arena, whose pages
+    // the main thread would never reuse: give them back.
+    releaseFreedMemory();
     if (!parsed) {
         std::cerr << parsed.error.what() << "\n";
         return kBadInput;
