@@ -846,6 +846,15 @@ SETTING_ICONS = {
 }
 
 
+def slash(points, width=0.13):
+    """A bar from the picture's top left corner to its bottom right, kept inside its box."""
+    x0, x1 = min(p[0] for p in points), max(p[0] for p in points)
+    y0, y1 = min(p[1] for p in points), max(p[1] for p in points)
+    bar = [[x0, y1 - width], [x0 + width, y1], [x1, y0 + width], [x1 - width, y0]]
+    return dict(shape="polygon", color=hex_color("#e5484d"), outline=INK, outlineWidth=0.04,
+                points=[[rnd(x), rnd(y)] for x, y in bar])
+
+
 def icon_size(name, height):
     """A rect of `height` pixels with the picture's own proportions (images stretch)."""
     xs = [p[0] for p in SETTING_ICONS[name]]
@@ -875,14 +884,14 @@ def ui_assets():
     sprite("RetryAd", "circle", [2, 2], hex_color("#ffbf5a"), outline=hex_color("#9a5410"),
            gradient=vertical(hex_color("#f08a1c"), hex_color("#ffbf5a")))
     sprite("CoinIcon", "circle", [1, 1], hex_color("#ffcc22"), outline=hex_color("#b8860b"))
-    # The settings pictures: a speaker, a note and a buzzing phone, in colour when on and
-    # grey when off.
+    # The settings pictures: a speaker, a note and a buzzing phone, in colour when on, and
+    # grey with a red slash across when off, so the off state reads without the colours.
     for name, on in (("Sound", "#7ee06a"), ("Music", "#ffd24a"), ("Vibrate", "#ff8a5a")):
         points = SETTING_ICONS[name]
         sprite(name + "On", "polygon", [1, 1], hex_color(on), outline=INK, points=points,
                outlineWidth=0.05)
         sprite(name + "Off", "polygon", [1, 1], hex_color("#9aa1ad"), outline=INK, points=points,
-               outlineWidth=0.05)
+               outlineWidth=0.05, layers=[slash(points)])
     sprite("LogoArt", "roundedBox", [6, 2], hex_color("#ffe08a"), outline=hex_color("#9c6b12"),
            radius=0.4, gradient=vertical(hex_color("#ffb938"), hex_color("#fff1b8")))
     assets["LogoMotion"] = {"kind": "animation", "states": [
@@ -904,11 +913,12 @@ def home_panel():
             ui("Icon", (0, 0.5), (70, 70), (40, 0), components=[comp("Image", sprite="CoinIcon",
                                                                        raycastTarget=False)]),
             label("Count", "0", (0.5, 0.5), (40, 0), (260, 90), 60, align="MiddleLeft")]),
-        button("PlayButton", "PLAY", (0.5, 0.3), (0, 0), (560, 190), "PlayGame", font=90),
+        # PLAY stands on the ground clear of the car's wheels, the car in the middle above it.
+        button("PlayButton", "PLAY", (0.5, 0.27), (0, 0), (540, 170), "PlayGame", font=86),
         label("Countdown", "00:30", (0.03, 0.97), (0, 0), (200, 70), 40, align="MiddleLeft",
               pivot=(0, 0.5), extra=[comp("MyTimer", timeText="Canvas/HomePanel/Countdown")]),
-        button("StoreButton", "CARS", (0.3, 0.18), (0, 0), (380, 140), "OpenStore", art="ButtonBlue"),
-        button("StageButton", "THEMES", (0.7, 0.18), (0, 0), (380, 140), "OpenStage",
+        button("StoreButton", "CARS", (0.3, 0.17), (0, 0), (380, 140), "OpenStore", art="ButtonBlue"),
+        button("StageButton", "THEMES", (0.7, 0.17), (0, 0), (380, 140), "OpenStage",
                art="ButtonBlue"),
         button("SettingButton", "SETTINGS", (0.3, 0.08), (0, 0), (380, 120), "OpenSetting",
                art="ButtonGrey", font=46),
@@ -922,7 +932,10 @@ def game_play_panel():
     return panel("GamePlayPanel", art="PanelClear", children=[
         ui("TopBar", stretch=True, children=[
             label("LiveScore", "0M", (0.5, 0.94), (0, 0), (600, 120), 96),
-            label("BestInGame", "0M", (0.5, 0.89), (0, 0), (500, 70), 48),
+            # The best distance left-aligned right of the middle under the live score, its
+            # caption right-aligned left of it: "BEST 91M".
+            label("BestCaption", "BEST", (0.5, 0.89), (-112, 0), (200, 70), 40, align="MiddleRight"),
+            label("BestInGame", "0M", (0.5, 0.89), (162, 0), (300, 70), 48, align="MiddleLeft"),
             ui("CoinsInGame", (0.15, 0.94), (300, 90), children=[
                 ui("Icon", (0, 0.5), (64, 64), (36, 0), components=[
                     comp("Image", sprite="CoinIcon", raycastTarget=False)]),
@@ -978,8 +991,10 @@ def game_over_panel():
                     comp("Image", sprite="CoinIcon", raycastTarget=False)])]),
             button("RetryButton", None, (0.5, 0.325), (0, 0), (260, 260), "ReloadGame", 0,
                    art="RetryPlain", children=[label("Label", "RETRY", (0.5, 0.5), (0, 0), (240, 110), 52)]),
-            button("HomeButton", "HOME", (0.25, 0.1), (0, 0), (320, 130), "Home", 0, art="ButtonBlue"),
-            button("AdsButton", "+200", (0.75, 0.1), (0, 0), (320, 130), "CoinAnim",
+            button("HomeButton", "HOME", (0.5, 0.1), (0, 0), (360, 130), "Home", 0, art="ButtonBlue"),
+            # The reward offer sits beside RETRY rather than in a row of its own, so when it
+            # is hidden the board shows no empty place for it.
+            button("AdsButton", "+200", (0.83, 0.325), (0, 0), (220, 130), "CoinAnim",
                    art="ButtonOrange", active=False),
         ])])
 

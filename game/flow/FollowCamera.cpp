@@ -120,6 +120,12 @@ void FollowCamera::Start() {
             }
         }
     }
+    // The home screen keeps the car in the middle, above the PLAY button; the run's look
+    // ahead comes back when the car sets off.
+    if (cam) {
+        runOffset_ = cam->offset;
+        if (Retry == 0) cam->offset.x = 0;
+    }
 }
 
 void FollowCamera::setRetryImage(int index) {
@@ -167,6 +173,7 @@ void FollowCamera::EggMove() {
     show(HomePanel, false);
     show(GamePlayPanel, true);
     GameOver = false;
+    if (cam) cam->offset = runOffset_;
     if (auto* body = bodyOf(target ? &target->gameObject() : nullptr)) body->setKinematic(false);
 }
 

@@ -91,6 +91,8 @@ class FollowCamera : public rl::Behaviour {
   private:
     void createCar();
     void setRetryImage(int index);
+
+    rl::Vec2 runOffset_;  // the rig's offset from the scene: the run looks ahead of the car
 };
 
 // Shows the hint board on loads that did not come from a retry.
