@@ -1525,7 +1525,8 @@ def cameras():
             comp("ResizeCamera", sp="Main Camera/ViewFrame")],
             children=camera_children()),
         obj("CM vcam1", position=[CAR_START_X, 1.5, -10], components=[
-            comp("CameraRig", camera="Main Camera", offset=[0.9, 1.2], priority=10, damping=[0.25, 0.35])]),
+            comp("CameraRig", camera="Main Camera", offset=[0.9, 1.2], priority=10, damping=[0.25, 0.35],
+                 leadMotion=True)]),
         obj("CM EggCam", active=False, position=[CAR_START_X, 1.5, -10], components=[
             comp("CameraRig", camera="Main Camera", follow="Egg", offset=[0, 0.6], priority=20,
                  damping=[0.15, 0.15])]),

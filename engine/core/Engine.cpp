@@ -250,6 +250,9 @@ void Engine::performLoad(int buildIndex) {
     destroyPending();
     activeScene_ = buildIndex;
     ++sceneLoads_;
+    // The part of a step the old scene left over is not the new scene's: its first frame
+    // steps physics exactly as the app's very first frame does.
+    time_.fixedAccumulator_ = 0;
     BuildScope scope(*this);
     scenes_.at(buildIndex)->instantiate(*this);
 }

@@ -107,9 +107,20 @@ void Rigidbody2D::applyMass() {
 // ---- settings ---------------------------------------------------------------------------------
 
 void Rigidbody2D::setBodyType(BodyType type) {
+    const bool becomesKinematic = type == BodyType::Kinematic && type_ != BodyType::Kinematic;
     type_ = type;
+    if (becomesKinematic) {
+        // A body held by code keeps none of the motion it had falling: without this a car
+        // made kinematic a step after it was built would drift down for ever.
+        velocity_ = {};
+        angularVelocity_ = 0;
+    }
     if (!body_ || body_->GetType() == rl::toB2(type)) return;
     body_->SetType(rl::toB2(type));
+    if (becomesKinematic) {
+        body_->SetLinearVelocity(b2Vec2_zero);
+        body_->SetAngularVelocity(0);
+    }
     applyMass();
 }
 

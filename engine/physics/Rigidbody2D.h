@@ -45,7 +45,8 @@ class Rigidbody2D final : public Component {
     BodyType bodyType() const { return type_; }
     void setBodyType(BodyType type);
     bool isKinematic() const { return type_ == BodyType::Kinematic; }
-    // true: kinematic; false: dynamic.
+    // true: kinematic; false: dynamic. A body that becomes kinematic stops: it keeps no
+    // velocity of its own until one is set.
     void setKinematic(bool kinematic);
 
     // Kilograms. Replaces the mass the colliders' densities add up to (their densities

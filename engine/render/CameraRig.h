@@ -1,8 +1,10 @@
 #pragma once
 // A camera rig: moves its object smoothly after a follow target (plus an offset) in
-// LateUpdate, in game time. Of the live rigs that drive one camera, the one with the
-// highest priority places it (the latest shown wins a tie), so showing a second rig
-// cuts the view to it and hiding it cuts back.
+// LateUpdate, in game time. A rig that comes live, or gets a new target, starts on it at
+// once instead of sweeping over from where it stood.
+// Of the live rigs that drive one camera, the one with the highest priority places it
+// (the latest shown wins a tie), so showing a second rig cuts the view to it and hiding
+// it cuts back.
 #include <cstdint>
 
 #include "engine/core/Behaviour.h"
@@ -24,6 +26,10 @@ class CameraRig final : public Behaviour {
     Vec2 offset;
     // Higher wins the camera.
     int priority = 10;
+    // true: leads a moving target by the distance the smoothing would trail behind it, so
+    // at a steady speed the rig sits at target + offset (the offset is then a look-ahead
+    // that holds at speed); false: a plain smoothed follow.
+    bool leadMotion = false;
     // The camera this rig drives; empty: the camera on the rig's own object, else the
     // main camera.
     Ref<Camera> camera;
@@ -42,7 +48,13 @@ class CameraRig final : public Behaviour {
 
   private:
     friend class RenderSystem;
+    void snapTo(Transform& target);
+
     Vec2 damping_{0.2f, 0.2f};
+    Ref<Transform> followed_;  // the target of the last placement
+    Vec2 followedAt_;          // where it was then
+    Vec2 targetVelocity_;      // its smoothed motion, world units per game second
+    bool snapPending_ = true;
     std::uint64_t liveSince_ = 0;
     bool warned_ = false;
 };

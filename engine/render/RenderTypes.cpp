@@ -194,6 +194,7 @@ void registerCameras(TypeRegistry& r) {
         .field("lookAt", &CameraRig::lookAt)
         .field("offset", &CameraRig::offset)
         .field("priority", &CameraRig::priority)
+        .field("leadMotion", &CameraRig::leadMotion)
         .field("camera", &CameraRig::camera)
         .property<Vec2>(
             "damping", [](CameraRig& c) { return c.damping(); },

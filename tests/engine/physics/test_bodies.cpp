@@ -114,6 +114,29 @@ TEST_F(PhysicsTest, KinematicBodyHoldsUntilMadeDynamic) {
     EXPECT_LT(body->velocity().y, -1);
 }
 
+TEST_F(PhysicsTest, ABodyMadeKinematicWhileFallingStopsWhereItIs) {
+    for (bool alive : {true, false}) {
+        SCOPED_TRACE(alive ? "simulated body" : "body of an inactive object");
+        Rigidbody2D* body = box(alive ? "Car" : "Parked", {0, 5});
+        body->setAngularVelocity(90);
+        steps(3);
+        if (!alive) body->gameObject().setActive(false);  // the motion is kept for later
+        body->setKinematic(true);
+        if (!alive) body->gameObject().setActive(true);
+        const Vec3 held = body->transform().position();
+        steps(50);
+        EXPECT_EQ(body->velocity(), (Vec2{0, 0}));
+        EXPECT_EQ(body->angularVelocity(), 0);
+        EXPECT_EQ(body->transform().position(), held);
+
+        body->setVelocity({1, 0});  // a kinematic body moves only as it is told
+        steps(50);
+        EXPECT_NEAR(body->transform().position().x, held.x + 1, 1e-4f);
+        EXPECT_EQ(body->transform().position().y, held.y);
+        body->gameObject().setActive(false);
+    }
+}
+
 struct ForceCase {
     const char* name;
     friend void PrintTo(const ForceCase& c, std::ostream* os) { *os << c.name; }
