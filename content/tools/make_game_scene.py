@@ -32,13 +32,25 @@ DENSITY = 1.0
 SEGMENT_SPACING = 5130.75   # floor segments lie this far apart in their parent's x
 FLOOR_SCALE_X = 0.8326      # makes one segment about 4272 world units (1068 m) long
 FLOOR_X = -30.0             # world x of the first segment's start
-SEGMENT_Y = 0.12            # local height of the segments at load
 SEGMENTS = 3
-POINT_STEP = 2.5            # local x between floor points
+RECYCLE_Y = 0.12            # the background manager's local height for the first recycled
+RECYCLE_RISE = 0.06         # segment, less one rise; each recycling puts a segment this higher
+FLOOR_BASE = 0.12           # local height of a segment's points at its start
+POINT_STEP = SEGMENT_SPACING / 2052  # local x between floor points (about 2.5): a whole
+                                     # number of steps, so a segment's last point is where
+                                     # the next segment starts
 CAR_LAYER = 7
 
 CAR_START_X = 0.0
-GROUND_Y = SEGMENT_Y        # the floor is flat around the start
+GROUND_Y = FLOOR_BASE       # the floor is flat around the start (the first segment sits at 0)
+
+
+# The floor has no seams: a segment's points climb RECYCLE_RISE from its start to its end,
+# and the segments start one rise apart, the last at RECYCLE_Y. So each one starts where the
+# one before it ends, at load and after every recycling, which puts the rearmost segment at
+# the end of the foremost, one rise higher than the recycling before.
+def segment_y(index):
+    return rnd(RECYCLE_Y - (SEGMENTS - 1 - index) * RECYCLE_RISE)
 
 
 def rnd(v, n=3):
@@ -373,8 +385,8 @@ def car_templates():
 
 
 # ---- the course -------------------------------------------------------------------------------
-# Heights are in world units; hills grow with the distance driven. Each segment starts and
-# ends at height 0 so that a recycled segment joins the one before it.
+# Heights are in world units; hills grow with the distance driven. The hills taper to
+# nothing at both ends of a segment, so segments meet on the floor's gentle climb alone.
 #
 # The difficulty of the course rises steadily with the distance from the start: 0 at the
 # start, 1 at HARD_METRES, and on more slowly after that. A short flat lets the egg settle;
@@ -414,7 +426,7 @@ def smoothstep(t):
 def segment_points(index):
     """Local points of floor segment `index` (x in the parent's scaled space)."""
     points = []
-    steps = int(SEGMENT_SPACING / POINT_STEP)
+    steps = round(SEGMENT_SPACING / POINT_STEP)
     length_world = SEGMENT_SPACING * FLOOR_SCALE_X
     for i in range(steps + 1):
         u = i * POINT_STEP
@@ -422,7 +434,9 @@ def segment_points(index):
         world_x = FLOOR_X + index * length_world + along
         # A taper at both ends of every segment.
         taper = smoothstep(along / 30.0) * smoothstep((length_world - along) / 30.0)
-        points.append([rnd(u, 2), rnd(hill_height(world_x) * taper, 2)])
+        climb = FLOOR_BASE + RECYCLE_RISE * u / SEGMENT_SPACING
+        points.append([u, rnd(hill_height(world_x) * taper + climb, 2)])
+    assert abs(points[-1][0] - SEGMENT_SPACING) < 1e-6
     return points
 
 
@@ -549,7 +563,7 @@ def floor_segment(index, rng):
     assert all(abs(x - i * POINT_STEP) < 1e-9 for i, (x, _) in enumerate(points))
     assets[path] = {"kind": "path", "step": POINT_STEP, "heights": [y for _, y in points]}
     # One static body per segment carries the floor, its obstacles and its coins.
-    return obj(seg_name, tag="obs", position=[index * SEGMENT_SPACING, SEGMENT_Y, 0], components=[
+    return obj(seg_name, tag="obs", position=[index * SEGMENT_SPACING, segment_y(index), 0], components=[
         comp("Rigidbody2D", bodyType="Static"),
         comp("SpriteShape", points=path, closed=False, smooth=False, fill="FloorFill0",
              edge="FloorEdge0", edgeHeight=0.32, sortingOrder=5),
