@@ -196,7 +196,7 @@ void FollowCamera::StopCar() {
 
 void FollowCamera::ReloadGame(int index) {
     clickSound();
-    rl::time().setTimeScale(1);
+    normalPace();
     const bool adRetry = RetryAds;
     if (adRetry) {
         setRetryImage(0);
@@ -216,7 +216,7 @@ void FollowCamera::ReloadGame(int index) {
 void FollowCamera::Home(int index) {
     clickSound();
     Retry = 0;
-    rl::time().setTimeScale(1);
+    normalPace();
     engine().loadScene(index);
     if (GoogleAds::instance) GoogleAds::instance->DestroyBannerAd();
 }

@@ -21,7 +21,6 @@ namespace game {
 namespace {
 
 constexpr float kSlowScale = 0.3f;
-constexpr float kNormalStep = 0.02f;
 
 }  // namespace
 
@@ -130,8 +129,7 @@ void GameOver::SlowMotion() {
 }
 
 void GameOver::SlowMotionStop() {
-    rl::time().setTimeScale(1);
-    rl::time().setFixedDeltaTime(kNormalStep);
+    normalPace();
 }
 
 void GameOver::RemoveTarget() {
