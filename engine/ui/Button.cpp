@@ -31,8 +31,13 @@ void Button::onPointerClick(const PointerEvent&) {
 }
 
 void Button::onActiveChanged(bool active) {
-    // A hidden button loses its press; the release then reaches nothing.
-    if (!active) pressed_ = clickArmed_ = false;
+    if (active) return;
+    // A button hidden under the finger lets go at once, so whatever it holds (a drive
+    // button's drive) stops with it; the finger's own release later reaches nothing. One
+    // torn down with its scene calls nothing on the way out.
+    const bool held = pressed_;
+    pressed_ = clickArmed_ = false;
+    if (held && !destroyRequested()) invokeAll(onUp);
 }
 
 }  // namespace rl

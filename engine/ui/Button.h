@@ -1,6 +1,7 @@
 #pragma once
 // A button: a press calls onDown, the release calls onUp (wherever the pointer is
-// then), and a release over the button calls onClick. Hold buttons wire onDown and onUp
+// then, or when the button is hidden while held), and a release over the button calls
+// onClick. Hold buttons wire onDown and onUp
 // (drive while held); ordinary buttons wire onClick. A button that is not interactable
 // still takes the press, so nothing behind it is hit, but does nothing.
 #include <vector>

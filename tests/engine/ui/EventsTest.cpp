@@ -192,19 +192,47 @@ TEST_F(UiTest, ControlsOffTheScreenAreReported) {
     EXPECT_FALSE(ui.input().pointerHeld()) << "nothing was posted";
 }
 
-TEST_F(UiTest, HiddenWhileHeldLosesThePress) {
-    Button* b = button("Hold", canvas("Canvas"), {.size = {300, 300}});
+TEST_F(UiTest, HiddenWhileHeldReleasesAtOnceAndTheLateReleaseDoesNothing) {
+    // The impact hides the drive buttons under the player's finger.
+    for (bool shownAgain : {false, true}) {
+        SCOPED_TRACE(shownAgain ? "shown again before the finger lifts" : "stays hidden");
+        pad->calls.clear();
+        GameObject* screen = canvas("Canvas");
+        GameObject* controls = panel("Controls", screen, {.size = {600, 600}});
+        Button* b = button("Hold", controls, {.size = {300, 300}});
+        b->onDown = {call("LeftMove")};
+        b->onUp = {call("StopCar")};
+        b->onClick = {call("Click")};
+        ui.pointerDown({540, 960});
+        frame();
+        ASSERT_TRUE(b->pressed());
+        controls->setActive(false);
+        EXPECT_FALSE(b->pressed());
+        EXPECT_EQ(clicks(), (std::vector<std::string>{"LeftMove", "StopCar"}))
+            << "hidden while held, the button lets go at once";
+        if (shownAgain) controls->setActive(true);
+        ui.pointerUp();
+        frame();
+        EXPECT_EQ(clicks(), (std::vector<std::string>{"LeftMove", "StopCar"}))
+            << "the finger's release belongs to a press the button no longer has";
+        engine.destroy(screen);
+        frame();
+    }
+}
+
+TEST_F(UiTest, DestroyedWhileHeldCallsNothing) {
+    // A reload tears the screens down: nothing of the old scene is called on the way out.
+    GameObject* screen = canvas("Canvas");
+    Button* b = button("Hold", screen, {.size = {300, 300}});
     b->onUp = {call("StopCar")};
-    b->onClick = {call("Click")};
     ui.pointerDown({540, 960});
     frame();
     ASSERT_TRUE(b->pressed());
-    b->gameObject().setActive(false);
-    EXPECT_FALSE(b->pressed());
-    b->gameObject().setActive(true);
+    engine.destroy(screen);
+    frame();
     ui.pointerUp();
     frame();
-    EXPECT_TRUE(clicks().empty()) << "the release belongs to a press the button no longer has";
+    EXPECT_TRUE(clicks().empty());
 }
 
 TEST_F(UiTest, WiredThroughTheRegistryLikeASceneButton) {
