@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/CodeScene.h"
 #include "engine/core/CoreTypes.h"
 #include "engine/core/Log.h"
@@ -57,6 +59,39 @@ TEST_F(SceneLoad, ReloadRebuildsTheSceneAndKeepsSurvivors) {
     EXPECT_EQ(keepers, 1);
     EXPECT_EQ(engine.sceneLoads(), 2);
     EXPECT_EQ(engine.activeScene(), 0);
+}
+
+// Counts the physics steps of each frame; it lives through the loads.
+class StepCounter : public Behaviour {
+  public:
+    int steps = 0;
+    void Awake() override { engine().dontDestroyOnLoad(&gameObject()); }
+    void FixedUpdate() override { ++steps; }
+};
+
+TEST_F(SceneLoad, ALoadedSceneStepsPhysicsAsTheFirstSceneDid) {
+    registry().add<StepCounter, Behaviour>("StepCounter");
+    auto* counter = engine.createObject("Counter")->addComponent<StepCounter>();
+    engine.frame(0);                // started, so it counts from here
+    const float frame = 1.0f / 60;  // steps of 0.02 s: some frames hold none
+    auto pattern = [&] {
+        std::vector<int> perFrame;
+        for (int i = 0; i < 8; ++i) {
+            int before = counter->steps;
+            engine.frame(frame);
+            perFrame.push_back(counter->steps - before);
+        }
+        return perFrame;
+    };
+    engine.loadSceneNow(0);
+    const std::vector<int> first = pattern();
+    for (int leftOver : {1, 2}) {
+        SCOPED_TRACE(leftOver);
+        for (int i = 0; i < leftOver; ++i) engine.frame(frame);
+        engine.loadScene(0);
+        engine.frame(frame);  // the load happens at the end of this frame
+        EXPECT_EQ(pattern(), first) << "the old scene's part of a step is not carried over";
+    }
 }
 
 TEST_F(SceneLoad, UnknownBuildIndexIsReported) {
