@@ -40,7 +40,7 @@ void CameraRig::OnDisable() {
 namespace {
 // Seconds for the estimate of the target's speed to follow a change of it: long enough to
 // even out frames that hold no physics step, short enough to keep up with the car.
-constexpr float kSpeedSmoothing = 0.15f;
+constexpr float kSpeedSmoothing = 0.3f;
 
 // The share of the remaining gap closed in `dt` seconds.
 float closing(float damping, float dt) {
