@@ -1409,11 +1409,11 @@ def store_panel(picture_size):
     cards = []
     for i, (caption, overlay) in enumerate(STORE_CARS):
         card_path = path + "/Car%d" % i
-        kids = [ui("Picture", (0.5, 0.56), picture_size, components=[
+        kids = [ui("Picture", (0.5, 0.6), picture_size, components=[
             comp("Image", sprite="CarPicture%d" % i, raycastTarget=False,
                  **({"color": STORE_LOCKED_PICTURE} if overlay is not None else {}))])]
         if overlay is None:
-            kids.append(label("Caption", caption, (0.5, 0.13), (0, 0), (420, 70), 46, INK))
+            kids.append(label("Caption", caption, (0.5, 0.11), (0, 0), (420, 64), 46, INK))
         else:
             locked[overlay] = card_path + "/Lock"
             pictures[overlay] = card_path + "/Picture"
@@ -1450,9 +1450,9 @@ def other_shops(car_aspect):
     cars = carousel_panel("CarCarouselPanel", "CARS", True, ["CarPicture%d" % i for i in range(len(CARS))],
                           car_picture, CAROUSEL_CAR_PRICES, "DRIVE")
     themes = carousel_panel("BackCarouselPanel", "THEMES", False,
-                            ["ThemePicture%d" % i for i in range(len(THEMES))], (460, 345),
+                            ["ThemePicture%d" % i for i in range(len(THEMES))], (400, 300),
                             [(p, False) for p in THEME_PRICES], "USE")
-    return [cars, themes, store_panel((400, round(400 / car_aspect)))]
+    return [cars, themes, store_panel((350, round(350 / car_aspect)))]
 
 
 def unlock_board():
