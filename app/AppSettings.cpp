@@ -5,6 +5,7 @@
 #include "engine/platform/ConsentService.h"
 #include "engine/platform/desktop/HttpSession.h"
 #include "engine/scene/JsonDocument.h"
+#include "game/shop/ShopScreenSetting.h"
 
 namespace rl::app {
 
@@ -21,6 +22,8 @@ const SettingKey kSettingKeys[] = {
     {"consent_status",
      "what the consent service reports at start: unknown, notrequired, "
      "required or obtained"},
+    {"shop_screen",
+     "which shops the home screen's CARS and THEMES buttons open: list, carousel or store"},
     {"consent_fail", "windowed: the error the consent info update answers with (none when empty)"},
     {"ad_latency_ms", "windowed: milliseconds the test ad network takes to answer a load"},
     {"ad_fill", "windowed: whether the test ad network fills loads: \"on\" or \"off\""},
@@ -46,6 +49,10 @@ bool inRange(std::string_view key, const std::string& value, std::string& wanted
     }
     if ((key == "web_connect_timeout" || key == "web_total_timeout") && !webTimeoutSeconds(value)) {
         wanted = std::string("wants ") + webTimeoutRangeText() + ", got \"" + value + "\"";
+        return false;
+    }
+    if (key == game::shop::kShopScreenSetting && !game::shop::shopScreenFromName(value)) {
+        wanted = "wants \"list\", \"carousel\" or \"store\", got \"" + value + "\"";
         return false;
     }
     if (key == "consent_status" && !consentStatusFromName(value)) {

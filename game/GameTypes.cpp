@@ -12,6 +12,7 @@
 #include "game/scenery/SceneryTypes.h"
 #include "game/services/ServicesRegistration.h"
 #include "game/shop/ShopTypes.h"
+#include "game/shop/SwipeStoreTypes.h"
 #include "game/vehicle/VehicleTypes.h"
 
 namespace game {
@@ -25,6 +26,7 @@ void registerGameTypes(rl::TypeRegistry& registry) {
     registerAudioBehaviours(registry);
     registerServiceBehaviours(registry);
     registerShopBehaviours(registry);
+    registerSwipeStoreBehaviours(registry);
 }
 
 void registerGameSceneTypes(rl::TypeRegistry& registry) {

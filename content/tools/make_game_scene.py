@@ -1043,7 +1043,7 @@ def settings_panel():
     ])
 
 
-def screens(store, stage):
+def screens(store, stage, others):
     pause = small_panel("PausePanel", "PAUSED", [
         button("ResumeButton", "RESUME", (0.5, 0.58), (0, 0), (520, 140), "PauseGame"),
         button("RetryButton", "RETRY", (0.5, 0.36), (0, 0), (520, 140), "ReloadGame", 0, art="ButtonBlue"),
@@ -1055,7 +1055,8 @@ def screens(store, stage):
         button("NoButton", "STAY", (0.72, 0.3), (0, 0), (340, 140), "AppCancel"),
     ])
     canvas = obj("Canvas", components=[comp("Canvas")], children=[
-        home_panel(), game_play_panel(), game_over_panel(), pause, store, stage, setting, exit_dialog])
+        home_panel(), game_play_panel(), game_over_panel(), pause, store, stage, *others, setting,
+        exit_dialog])
     return canvas
 
 
@@ -1313,6 +1314,161 @@ def shops(car_aspect):
     return car, theme, cells
 
 
+# ---- the other shop screens: the carousels and the store screen ----------------------------------
+# The settings file's "shop_screen" decides whether the home screen's CARS and THEMES buttons
+# open the lists above, these carousels, or the store screen (with the theme carousel).
+# The car carousel asks the list's prices, except that its special car 5 costs 5000 coins;
+# the theme carousel asks the list's theme prices.
+CAROUSEL_SPECIAL = 5
+CAROUSEL_CAR_PRICES = [(5000, False) if i == CAROUSEL_SPECIAL else p for i, p in enumerate(CAR_PRICES)]
+CAROUSEL_SPACING = 570          # reference pixels between neighbouring items
+CAROUSEL_CARD = (540, 680)
+CAROUSEL_TINTS = [color(0.42, 0.46, 0.56), color(1, 1, 1)]  # locked, available
+
+
+def coins_badge(path):
+    """The balance in a shop screen's top right corner."""
+    return ui("Coins", (0.9, 0.925), (200, 80), (0, 0), components=[
+        comp("Text", text="0", fontSize=52, color=WHITE, alignment="MiddleLeft", raycastTarget=False),
+        comp("CoinChecker", LiveScore=path + "/Coins")], children=[
+        ui("Icon", (0, 0.5), (60, 60), (-40, 0), components=[
+            comp("Image", sprite="CoinIcon", raycastTarget=False)])])
+
+
+def title_board(title):
+    return ui("Header", (0.5, 0.925), (480, 150), components=[comp("Image", sprite="BoardNote")], children=[
+        label("Title", title, (0.5, 0.5), (0, 0), (440, 130), 84, INK)])
+
+
+def carousel_item(i, target, prices, choose_text):
+    """Item i of a carousel: a tap area with the card (tinted by its lock) holding the choose
+    button, and over that button the price tag that buys while the item is locked."""
+    price, _ = prices[i]
+    w, h = CAROUSEL_CARD
+    at_button = (0.5, 0.12)
+    tag = ui("PriceTag", at_button, (470, 130), active=(i != 0), components=[
+        comp("Image", sprite="ButtonOrange"),
+        comp("Button", onClick=[{"target": target, "operation": "setPlayer", "argument": i}])], children=[
+        # Item 0 is free; the others' labels are written from the prices at start.
+        label("Price", "FREE" if i == 0 else str(price), (0.5, 0.5), (36, 0), (380, 110), 52, INK),
+        ui("Padlock", (0.1, 0.5), (70, 90), components=[comp("Image", sprite="Padlock", raycastTarget=False)]),
+    ])
+    card = ui("Card", (0.5, 0.5), (w, h), components=[comp("Image", sprite="CellCard", raycastTarget=False)],
+              children=[button("ChooseButton", choose_text, at_button, (0, 0), (440, 120), font=58)])
+    choose = next(c for c in card["children"][0]["components"] if c["type"] == "Button")
+    choose["onClick"] = [{"target": target, "operation": "CreatPlayer", "argument": i}]
+    return ui("Item%d" % i, (0.5, 0.5), (w, h), (i * CAROUSEL_SPACING, 0), components=[
+        comp("Image", sprite="PanelClear"),
+        comp("Button", onClick=[{"target": target, "operation": "WhichBtnClicked", "argument": i}])],
+        children=[card, tag])
+
+
+def carousel_panel(name, title, is_cars, pictures, picture_size, prices, choose_text):
+    """A full-screen carousel: the items on a strip that the player drags, their pictures over
+    them, the scroll bar under them, next and previous, and home."""
+    path = "Canvas/" + name
+    view = path + "/Viewport"
+    target = view + "/Items#swipe"
+    n = len(pictures)
+    fields = dict(
+        colors=CAROUSEL_TINTS, horizontalLayoutGroup=view + "/Items", scrollbar=path + "/Bar",
+        imageContent=view + "/Pictures", ScrollviewImage=path,
+        BGImages=["ShopBack%d" % t for t in range(len(THEMES))],
+        CarPrice=[p for p, _ in prices], CarMitterPrice=[m for _, m in prices], isCars=is_cars)
+    if is_cars:
+        fields["PlayerList"] = ["Car%d" % c for c in range(n)]
+    else:
+        fields["ThisPanel"] = path
+    strip = (CAROUSEL_SPACING, CAROUSEL_CARD[1])
+    pictures_layer = ui("Pictures", (0.5, 0.5), strip, children=[
+        ui("Picture%d" % i, (0.5, 0.5), picture_size, (i * CAROUSEL_SPACING, 60), components=[
+            comp("Image", sprite=pic, raycastTarget=False)]) for i, pic in enumerate(pictures)])
+    items = ui("Items", (0.5, 0.5), strip, components=[comp("swipe", **fields)],
+               children=[carousel_item(i, target, prices, choose_text) for i in range(n)])
+    arrow = lambda bname, anchor, art, op: ui(bname, anchor, (130, 130), components=[  # noqa: E731
+        comp("Image", sprite="ButtonGrey"), comp("Button", onClick=[{"target": target, "operation": op}])],
+        children=[ui("Arrow", (0.5, 0.5), (80, 80), components=[comp("Image", sprite=art, raycastTarget=False)])])
+    return ui(name, stretch=True, active=False, components=[comp("Image", sprite="ShopBack0")], children=[
+        title_board(title), coins_badge(path),
+        ui("Viewport", (0.5, 0.55), (1080, 860), components=[
+            comp("Image", sprite="PanelClear"),
+            comp("SwipeDrag", scrollbar=path + "/Bar", layers=[view + "/Items", view + "/Pictures"],
+                 spacing=CAROUSEL_SPACING, count=n)], children=[items, pictures_layer]),
+        ui("Bar", (0.5, 0.27), (820, 34), components=[
+            comp("Image", sprite="BarTrack"),
+            comp("Scrollbar", handleRect=path + "/Bar/Handle", size=rnd(1.0 / n), direction="LeftToRight",
+                 onValueChanged=[{"target": view + "#SwipeDrag", "operation": "SetPosition"}])], children=[
+            ui("Handle", stretch=True, components=[comp("Image", sprite="BarHandle", raycastTarget=False)])]),
+        arrow("Prev", (0.09, 0.19), "ArrowLeft", "WhichPre"),
+        arrow("Next", (0.91, 0.19), "ArrowRight", "WhichNext"),
+        button("HomeButton", "HOME", (0.5, 0.09), (0, 0), (400, 140), "CloseStore", art="ButtonGrey"),
+    ])
+
+
+# The store screen's seven cars: (caption while locked, lock overlay index or None).
+STORE_CARS = [("10000 COINS", 3), ("FREE", None), ("5000 COINS", 4), ("FREE", None),
+              ("REACH 50M", 0), ("REACH 80M", 1), ("REACH 130M", 2)]
+STORE_CARD = (470, 330)
+STORE_SPOTS = [(0.27, 0.75), (0.73, 0.75), (0.27, 0.57), (0.73, 0.57), (0.27, 0.39), (0.73, 0.39), (0.5, 0.21)]
+STORE_LOCKED_PICTURE = color(0.16, 0.18, 0.24)  # a silhouette until the car is unlocked
+
+
+def store_panel(picture_size):
+    """The store screen: a card per car that buys, arms or drives it, the lock overlays over the
+    coin and distance cars, a snow fall for the winter cars, and home."""
+    path = "Canvas/StoreScreenPanel"
+    target = path + "#Store"
+    locked = [None] * 5
+    pictures = [None] * 5
+    cards = []
+    for i, (caption, overlay) in enumerate(STORE_CARS):
+        card_path = path + "/Car%d" % i
+        kids = [ui("Picture", (0.5, 0.6), picture_size, components=[
+            comp("Image", sprite="CarPicture%d" % i, raycastTarget=False,
+                 **({"color": STORE_LOCKED_PICTURE} if overlay is not None else {}))])]
+        if overlay is None:
+            kids.append(label("Caption", caption, (0.5, 0.11), (0, 0), (420, 64), 46, INK))
+        else:
+            locked[overlay] = card_path + "/Lock"
+            pictures[overlay] = card_path + "/Picture"
+            kids.append(ui("Lock", stretch=True, components=[
+                comp("Image", sprite="LockShade", raycastTarget=False)], children=[
+                ui("Padlock", (0.86, 0.8), (80, 104), components=[
+                    comp("Image", sprite="Padlock", raycastTarget=False)]),
+                ui("Tag", (0.5, 0.13), (420, 84), components=[
+                    comp("Image", sprite="ButtonOrange", raycastTarget=False)], children=[
+                    label("Caption", caption, (0.5, 0.5), (0, 0), (400, 76), 46, INK)])]))
+        cards.append(ui("Car%d" % i, STORE_SPOTS[i], STORE_CARD, components=[
+            comp("Image", sprite="CellCard"),
+            comp("Button", onClick=[{"target": target, "operation": "setPlayer", "argument": i}])],
+            children=kids))
+    snow = ui("Snow", (0.5, 1.0), (10, 10), active=False, components=[
+        comp("ParticleSystem", emitting=True, rate=40, looping=True, playOnAwake=True, duration=5,
+             lifetime=[2.5, 4.0], startSpeed=1.2, spread=40, startSize=0.12,
+             startColor=hex_color("#ffffff"), gravity=0.2, sortingLayerName="OverUI", sortingOrder=4)])
+    return ui("StoreScreenPanel", stretch=True, active=False, components=[
+        comp("Image", sprite="ShopBack4"),
+        comp("Store", PlayerList=["Car%d" % i for i in range(len(STORE_CARS))], LockedOBG=locked,
+             UnLockeIMG=pictures, SnowPart=path + "/Snow")], children=[
+        title_board("STORE"), coins_badge(path), *cards, snow,
+        button("HomeButton", "HOME", (0.5, 0.07), (0, 0), (400, 140), "CloseStore", art="ButtonGrey"),
+    ])
+
+
+def other_shops(car_aspect):
+    """The car carousel, the theme carousel and the store screen."""
+    sprite("BarTrack", "roundedBox", [8.2, 0.34], color(0.08, 0.1, 0.16, 0.45), radius=0.17)
+    sprite("BarHandle", "roundedBox", [1, 0.34], hex_color("#ffd24a"), outline=hex_color("#9c6b12"),
+           radius=0.17, outlineWidth=0.04)
+    car_picture = (460, round(460 / car_aspect))
+    cars = carousel_panel("CarCarouselPanel", "CARS", True, ["CarPicture%d" % i for i in range(len(CARS))],
+                          car_picture, CAROUSEL_CAR_PRICES, "DRIVE")
+    themes = carousel_panel("BackCarouselPanel", "THEMES", False,
+                            ["ThemePicture%d" % i for i in range(len(THEMES))], (400, 300),
+                            [(p, False) for p in THEME_PRICES], "USE")
+    return [cars, themes, store_panel((350, round(350 / car_aspect)))]
+
+
 def unlock_board():
     """The distance board of the home screen: the next goal, or a car just earned."""
     return ui("UnlockBoard", (0.75, 0.955), (480, 100), components=[
@@ -1505,6 +1661,8 @@ def managers(car_count):
         GamePlayPanel="Canvas/GamePlayPanel", GameOverPanel="Canvas/GameOverPanel",
         PausePanel="Canvas/PausePanel", StorePanel="Canvas/StorePanel",
         SettingPanel="Canvas/SettingPanel", ExitDialog="Canvas/ExitDialog",
+        CarCarouselPanel="Canvas/CarCarouselPanel", BackCarouselPanel="Canvas/BackCarouselPanel",
+        StoreScreenPanel="Canvas/StoreScreenPanel",
         RetryButton=over + "/RetryButton", RetryImages=["RetryPlain", "RetryAd"],
         cam="CM vcam1", CoinsAnimation=["Main Camera/CoinFlyer%d" % i for i in range(10)])
     return [
@@ -1599,7 +1757,9 @@ def build():
     start_light_assets()
     templates, car_files, seats = car_templates()
     # The shops draw each car from its template's tree.
-    store, stage, cells = shops(garage_assets({key: car_files[ref[1:]] for key, ref in templates.items()}))
+    car_aspect = garage_assets({key: car_files[ref[1:]] for key, ref in templates.items()})
+    store, stage, cells = shops(car_aspect)
+    others = other_shops(car_aspect)
     templates.update(cells)
     templates.update(egg_templates())
     templates.update(cloud_templates())
@@ -1607,7 +1767,7 @@ def build():
     templates.update(theme_template())
     templates.update(prop_templates())
     objects = cameras() + managers(len(CARS)) + [backdrops(), egg_object(seats[0]), course(), start_lights(),
-                                                  screens(store, stage)]
+                                                  screens(store, stage, others)]
     scene = {"assets": assets, "templates": templates, "objects": objects}
     header = "// Generated by content/tools/make_game_scene.py; edit that script, not this file.\n"
     files = {SCENE_FILE: header + pretty(scene) + "\n"}

@@ -16,6 +16,7 @@
 #include "game/flow/Objects.h"
 #include "game/services/FireBaseCheck.h"
 #include "game/services/GoogleAds.h"
+#include "game/shop/ShopScreenSetting.h"
 #include "game/vehicle/MainController.h"
 
 namespace game {
@@ -53,8 +54,11 @@ void FollowCamera::createCar() {
         rl::log::error("LivePlayer " + std::to_string(index) + " is not a car of the list of " +
                        std::to_string(count) + "; driving car 0");
         index = 0;
-    } else if (index != 0 && prefs().getInt(keys::kCarOwned + std::to_string(index)) != 1) {
-        // The shops write "CAR" + n for every car they sell or grant before it can be chosen.
+    } else if (index != 0 && shop::shopScreen() == shop::ShopScreenKind::List &&
+               prefs().getInt(keys::kCarOwned + std::to_string(index)) != 1) {
+        // The shop lists write "CAR" + n for every car they sell or grant before it can be
+        // chosen. The carousel and the store screen keep keys and rules of their own, and
+        // only let a car be chosen once it is theirs.
         rl::log::error("LivePlayer " + std::to_string(index) + " names car " +
                        std::to_string(index) + ", which is not unlocked; driving car 0");
         index = 0;
@@ -231,12 +235,20 @@ void FollowCamera::PauseGame() {
 void FollowCamera::OpenStore() {
     if (GoogleAds::instance) GoogleAds::instance->HideTopBanner();
     clickSound();
-    show(StorePanel, true);
+    switch (shop::shopScreen()) {
+        case shop::ShopScreenKind::List:
+            return show(StorePanel, true);
+        case shop::ShopScreenKind::Carousel:
+            return show(CarCarouselPanel, true);
+        case shop::ShopScreenKind::Store:
+            return show(StoreScreenPanel, true);
+    }
 }
 
 void FollowCamera::OpenStage() {
     clickSound();
-    show(StagePanel, true);
+    // The store screen picks a theme with each car and has no theme screen of its own.
+    show(shop::shopScreen() == shop::ShopScreenKind::List ? StagePanel : BackCarouselPanel, true);
     if (GoogleAds::instance) GoogleAds::instance->HideTopBanner();
 }
 

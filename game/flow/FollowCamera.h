@@ -42,6 +42,8 @@ class FollowCamera : public rl::Behaviour {
     std::vector<const rl::Template*> PlayerList;
     rl::Ref<rl::GameObject> HomePanel, StagePanel, GamePlayPanel, GameOverPanel, PausePanel,
         StorePanel, SettingPanel, ExitDialog;
+    // The other shop screens, opened instead of the lists as the "shop_screen" setting says.
+    rl::Ref<rl::GameObject> CarCarouselPanel, BackCarouselPanel, StoreScreenPanel;
     rl::Ref<rl::GameObject> RetryButton;
     std::vector<const rl::Sprite*> RetryImages;
     std::vector<rl::Ref<::game::CoinAnim>>

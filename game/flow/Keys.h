@@ -19,6 +19,12 @@ inline constexpr const char* kCarSelected = "CAR_SELECTED";
 inline constexpr const char* kBackOwned = "BG";
 inline constexpr const char* kBackSelected = "BG_SELECTED";
 inline constexpr const char* kBackBought10 = "BGH10";
+// The carousel's own families ("Car_3", "BG_7") and the special cars of the carousel and
+// the store screen, each bought once under its own key.
+inline constexpr const char* kCarouselCar = "Car_";
+inline constexpr const char* kCarouselBack = "BG_";
+inline constexpr const char* kSpecialCar1 = "color_car1";
+inline constexpr const char* kSpecialCar2 = "color_car2";
 
 // Settings: 0 / 0.0 means on.
 inline constexpr const char* kSoundOff = "SoundPref";  // int

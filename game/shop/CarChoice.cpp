@@ -1,0 +1,23 @@
+#include "game/shop/CarChoice.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "game/flow/FollowCamera.h"
+#include "game/scenery/BackGraundManager.h"
+
+namespace game::shop {
+
+void placeCar(const rl::Template& chosen, bool followChild) {
+    rl::Engine& engine = rl::Engine::current();
+    if (rl::GameObject* old = engine.findObject("Player")) engine.destroy(old);
+    rl::GameObject* car = engine.instantiate(chosen);
+    if (!car) return;
+    car->setName("Player");
+    if (BackGraundManager::Instance) BackGraundManager::Instance->Player = car;
+    rl::Transform* target = &car->transform();
+    if (followChild && target->childCount() > 1) target = target->child(1);
+    if (FollowCamera::instance) FollowCamera::instance->target = target;
+}
+
+}  // namespace game::shop
