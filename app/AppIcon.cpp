@@ -76,7 +76,7 @@ std::vector<Vec2> carBody() {
 std::vector<Vec2> eggOutline() {
     std::vector<Vec2> points;
     for (int i = 0; i < 24; ++i) {
-        const float a = 2 * 3.14159265f * static_cast<float>(i) / 24;
+        const float a = 2 * kPi * static_cast<float>(i) / 24;
         const float rx = 0.25f * (1 - 0.12f * std::sin(a));
         points.push_back({rx * std::cos(a), 0.32f * std::sin(a) + 0.02f});
     }
@@ -97,7 +97,7 @@ std::vector<Piece> pieces() {
     std::vector<Vec2> hill;
     for (int i = 0; i <= 16; ++i) {
         const float x = static_cast<float>(i) / 16;
-        hill.push_back({x, 0.235f + 0.03f * std::sin(x * 3.14159265f)});
+        hill.push_back({x, 0.235f + 0.03f * std::sin(x * kPi)});
     }
     hill.push_back({1, 0});
     hill.push_back({0, 0});
