@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
     std::string error;
     if (!rl::writePng(rl::app::drawAppIcon(size), file.string(), error)) {
-        std::cerr << "ridgeline-icon: " << error << "\n";
+        std::cerr << "ridgeline-icon: " << file.string() << ": " << error << "\n";
         return 1;
     }
     return 0;
