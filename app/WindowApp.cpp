@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/AppIcon.h"
+#include "app/Content.h"
 #include "app/Session.h"
 #include "engine/core/Log.h"
 #include "engine/driver/Driver.h"
@@ -18,6 +20,9 @@ namespace {
 // The drive buttons of the game scene, which a gamepad's shoulder buttons press.
 constexpr const char* kLeftDriveButton = "Canvas/GamePlayPanel/Controls/LeftButton";
 constexpr const char* kRightDriveButton = "Canvas/GamePlayPanel/Controls/RightButton";
+
+// The window's icon, pixels a side: sharp in a task switcher.
+constexpr int kIconSize = 128;
 
 std::string ms(double seconds) {
     char text[32];
@@ -39,16 +44,24 @@ class Laps {
     std::chrono::steady_clock::time_point mark_ = std::chrono::steady_clock::now();
 };
 
-// The log of this run goes to ridgeline.log in the data dir; the previous run's is kept
-// as ridgeline.log.old, so the files stay small.
-void logToDataDir(const std::filesystem::path& dataDir) {
-    const std::filesystem::path file = dataDir / "ridgeline.log";
-    std::error_code ignored;
-    std::filesystem::rename(file, dataDir / "ridgeline.log.old", ignored);
+// The log of this run goes to ridgeline.log in the log folder; the previous run's is kept
+// as ridgeline.log.old, so the files stay small. Without a folder to write in, the log
+// stays on standard error only.
+void logToFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        log::error("window: cannot make the log folder " + folder.string() + ": " +
+                   error.message());
+        return;
+    }
+    const std::filesystem::path file = folder / "ridgeline.log";
+    std::filesystem::rename(file, folder / "ridgeline.log.old", error);
     log::setFile(file.string());
 }
 
 void logWindow(const Window& window) {
+    if (!window.placement().empty()) log::info("window: " + window.placement());
     log::info("window: " + std::to_string(window.pixelWidth()) + " x " +
               std::to_string(window.pixelHeight()) + " pixels on " + window.videoDriver() + ", " +
               window.rendererName() + (window.accelerated() ? " (accelerated)" : " (software)") +
@@ -68,8 +81,9 @@ void logFrames(const FrameStats& stats) {
 }  // namespace
 
 int runWindowed(const WindowRun& run) {
-    logToDataDir(run.dataDir);
+    logToFolder(run.logDir);
     logWindow(*run.window);
+    run.window->setIcon(drawAppIcon(kIconSize));
     const bool scripted = run.script != nullptr;
     int status = 0;
     Laps laps;
@@ -82,7 +96,7 @@ int runWindowed(const WindowRun& run) {
                          .seed = run.seed,
                          .sound = true,
                          .desktopServices = !scripted,
-                         .contentDir = RL_CONTENT_DIR});
+                         .contentDir = contentDir()});
         SdlRenderer renderer(run.window->sdlRenderer());
         WindowSystemDef def;
         def.mode = scripted ? WindowSystemDef::Mode::Show : WindowSystemDef::Mode::Play;

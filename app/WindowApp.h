@@ -26,7 +26,7 @@ struct WindowRun {
     PrefStore* prefs = nullptr;                // open, outlives the run
     Settings* settings = nullptr;
     std::optional<std::uint64_t> seed;
-    std::filesystem::path dataDir;  // the log file goes here too
+    std::filesystem::path logDir;  // where the log file goes (made when missing)
     // A script to show, on its own fixed clock of `fps` frames a second; none: a person
     // plays.
     const driver::Script* script = nullptr;

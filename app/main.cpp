@@ -16,6 +16,7 @@
 
 #include "app/AppSettings.h"
 #include "app/Content.h"
+#include "app/Folders.h"
 #include "app/HeadlessApp.h"
 #include "app/Types.h"
 #include "app/WindowApp.h"
@@ -32,14 +33,6 @@ namespace {
 constexpr int kOk = 0;
 constexpr int kSavedDataUnavailable = 1;
 constexpr int kBadInput = 2;
-
-std::string defaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return std::string(xdg) + "/ridgeline";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::string(home) + "/.local/share/ridgeline";
-    return ".ridgeline";
-}
 
 // A script file, or standard input for "-"; false with `problem` set otherwise.
 bool readScript(const std::string& path, std::string& out, std::string& problem) {
@@ -105,7 +98,7 @@ int main(int argc, char** argv) {
         ->type_name("FILE");
     cli.add_option("--data-dir", dataDir, "Where the saved data lives")
         ->type_name("DIR")
-        ->default_str(defaultDataDir());
+        ->default_str(rl::app::defaultDataDir().string());
     cli.add_option("--settings", settingsPath, "A settings file instead of the default one")
         ->type_name("FILE")
         ->default_str(rl::app::contentPath(rl::app::kDefaultSettings));
@@ -125,7 +118,7 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         return cli.exit(e) == 0 ? kOk : kBadInput;
     }
-    if (dataDir.empty()) dataDir = defaultDataDir();
+    if (dataDir.empty()) dataDir = rl::app::defaultDataDir().string();
     if (settingsPath.empty()) settingsPath = rl::app::contentPath(rl::app::kDefaultSettings);
     int windowWidth = 540, windowHeight = 960;
     const bool sizeGiven = !windowSize.empty() && parseSize(windowSize, windowWidth, windowHeight);
@@ -188,7 +181,8 @@ int main(int argc, char** argv) {
     std::string windowError;
     const auto windowStarted = std::chrono::steady_clock::now();
     if (!headless)
-        window = rl::Window::open({.width = windowWidth, .height = windowHeight}, windowError);
+        window = rl::Window::open(
+            {.width = windowWidth, .height = windowHeight, .fitDisplay = !sizeGiven}, windowError);
     const double windowSeconds = secondsSince(windowStarted);
     rl::SceneParseResult parsed = parsing.get();
     // The parse freed its text and its JSON in the worker's own allocator arena, whose pages
@@ -233,7 +227,7 @@ int main(int argc, char** argv) {
     run.prefs = opened.store.get();
     run.settings = &settings;
     run.seed = seed;
-    run.dataDir = dataDir;
+    run.logDir = rl::app::defaultStateDir();
     if (scripted) {
         run.script = &script;
         run.scriptName = scriptName;

@@ -151,6 +151,10 @@ bool Driver::execute(const Command& c) {
             if (!needPlatform(c, "net")) return false;
             platform->setNetwork(c.flag);
             return true;
+        case CommandKind::Focus:
+            if (!needPlatform(c, "focus")) return false;
+            platform->app->setFocused(c.flag);
+            return true;
         case CommandKind::Cloud:
             if (!needPlatform(c, "cloud")) return false;
             platform->cloud->setDependenciesAvailable(c.flag);

@@ -142,6 +142,10 @@ struct LineParser {
             c.kind = CommandKind::Net;
             return onOff(1, "on", "off", c.flag, "net on|off");
         }
+        if (word == "focus") {
+            c.kind = CommandKind::Focus;
+            return onOff(1, "gained", "lost", c.flag, "focus lost|gained");
+        }
         if (word == "cloud") {
             c.kind = CommandKind::Cloud;
             return onOff(1, "ok", "fail", c.flag, "cloud ok|fail");

@@ -26,6 +26,7 @@ enum class CommandKind {
     PrefInt,      // text = key, number
     PrefFloat,    // text = key, number
     Net,          // flag: on
+    Focus,        // flag: gained
     Cloud,        // flag: ok
     DocJson,      // text = the JSON fields
     DocMissing,   //

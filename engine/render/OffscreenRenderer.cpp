@@ -1,10 +1,10 @@
 #include "engine/render/OffscreenRenderer.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/PngFile.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlRenderer.h"
 
@@ -12,16 +12,6 @@ namespace rl {
 
 namespace {
 constexpr int kLargestSide = 16384;  // pixels
-
-// SDL_image, and the dozen image libraries it brings along, are opened the first time a
-// picture is saved rather than when the game starts: only screenshots need them.
-using SavePng = int (*)(SDL_Surface*, const char*);
-SavePng savePngFunction(std::string& error) {
-    static void* library = dlopen("libSDL2_image-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-    static auto save = library ? reinterpret_cast<SavePng>(dlsym(library, "IMG_SavePNG")) : nullptr;
-    if (!save) error = library ? "SDL_image has no IMG_SavePNG" : "cannot open SDL_image";
-    return save;
-}
 }  // namespace
 
 struct OffscreenRenderer::Impl {
@@ -95,13 +85,8 @@ bool OffscreenRenderer::savePng(const std::string& path) const {
         return false;
     }
     std::string error;
-    SavePng save = savePngFunction(error);
-    if (!save) {
+    if (!writePng(impl_->surface, path, error)) {
         log::error("screenshot " + path + ": " + error);
-        return false;
-    }
-    if (save(impl_->surface, path.c_str()) != 0) {
-        log::error("screenshot " + path + ": " + SDL_GetError());
         return false;
     }
     return true;

@@ -74,7 +74,12 @@ void InputRouter::handle(const SDL_Event& event, WindowCommands& commands) {
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) commands.resized = true;
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) commands.quit = true;
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseAll();
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                releaseAll();
+                commands.focus = false;
+            }
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) commands.focus = true;
             return;
         case SDL_KEYDOWN:
         case SDL_KEYUP:

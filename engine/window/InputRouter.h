@@ -10,6 +10,7 @@
 // so two hands never fight over one pointer.
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "engine/core/Math.h"
 #include "engine/ui/Input.h"
@@ -43,6 +44,9 @@ struct WindowCommands {
     bool quit = false;              // the window was closed (or the process asked to end)
     bool toggleFullscreen = false;  // F11
     bool resized = false;           // the drawable size may have changed
+    // The window lost the player's attention (false: in the background or minimised) or
+    // got it back (true); none when neither happened.
+    std::optional<bool> focus;
 };
 
 class InputRouter {

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <numeric>
 
 #include "engine/core/Log.h"
 
@@ -34,7 +36,37 @@ SDL_Renderer* makeRenderer(SDL_Window* window, bool vsync) {
             return r;
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | sync);
 }
+// Places the open window in the usable area of its display, shrunk to fit it with its
+// frame (known once the desktop has framed a shown window; none before). Returns how, for
+// the log.
+std::string fitToDisplay(SDL_Window* window, WindowSize largest) {
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0)
+        return std::string("the display's usable area is not known: ") + SDL_GetError();
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0)
+        top = left = bottom = right = 0;
+    const WindowSize available{usable.w - left - right, usable.h - top - bottom};
+    const WindowSize size = fitWindow(largest, available);
+    SDL_SetWindowSize(window, size.width, size.height);
+    SDL_SetWindowPosition(window, usable.x + left + std::max(0, available.width - size.width) / 2,
+                          usable.y + top + std::max(0, available.height - size.height) / 2);
+    return std::to_string(size.width) + " x " + std::to_string(size.height) +
+           " points, fitted to the display's usable " + std::to_string(usable.w) + " x " +
+           std::to_string(usable.h) + " with a frame " + std::to_string(top + bottom) +
+           " points high";
+}
 }  // namespace
+
+WindowSize fitWindow(WindowSize largest, WindowSize available) {
+    const int ratio = std::gcd(std::max(1, largest.width), std::max(1, largest.height));
+    const int stepW = std::max(1, largest.width) / ratio;
+    const int stepH = std::max(1, largest.height) / ratio;
+    const int steps = std::max(
+        1, std::min({largest.width / stepW, available.width / stepW, available.height / stepH}));
+    return {steps * stepW, steps * stepH};
+}
 
 std::unique_ptr<Window> Window::open(const WindowDef& def, std::string& error) {
     if (def.width <= 0 || def.height <= 0 || def.width > kLargestSide ||
@@ -69,12 +101,17 @@ std::unique_ptr<Window> Window::open(const WindowDef& def, std::string& error) {
     }
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (def.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    WindowSize size{def.width, def.height};
+    SDL_Rect usable{};
+    if (def.fitDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        size = fitWindow(size, {usable.w, usable.h});
     w->window_ = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  def.width, def.height, flags);
+                                  size.width, size.height, flags);
     if (!w->window_) {
         error = std::string("cannot open the window: ") + SDL_GetError();
         return nullptr;
     }
+    if (def.fitDisplay) w->placement_ = fitToDisplay(w->window_, {def.width, def.height});
     w->renderer_ = makeRenderer(w->window_, def.vsync);
     if (!w->renderer_) {
         error = std::string("cannot make a renderer for the window: ") + SDL_GetError();
@@ -116,6 +153,22 @@ int Window::pixelHeight() const {
 std::string Window::videoDriver() const {
     const char* name = SDL_GetCurrentVideoDriver();
     return name ? name : "none";
+}
+
+void Window::setIcon(const SpriteRaster& picture) {
+    if (picture.pixels.size() != static_cast<std::size_t>(picture.width) * picture.height ||
+        picture.pixels.empty())
+        return;
+    // SDL copies the pixels; the surface only borrows them meanwhile.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint32_t*>(picture.pixels.data()), picture.width, picture.height, 32,
+        picture.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        log::error(std::string("window: cannot make the icon: ") + SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
 }
 
 bool Window::fullscreen() const {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/render/SpriteRaster.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -19,7 +20,22 @@ struct WindowDef {
     bool resizable = true;
     bool vsync = true;
     bool hidden = false;  // opened off screen (tests); shown otherwise
+    // Shrinks the window, keeping its shape, until it fits the display's usable area (the
+    // screen less the desktop's panels) with its title bar and frame, and places it there;
+    // width x height is then the largest size.
+    bool fitDisplay = false;
 };
+
+struct WindowSize {
+    int width = 0;   // points
+    int height = 0;  // points
+    friend bool operator==(WindowSize, WindowSize) = default;
+};
+
+// The largest size of the shape of `largest` (in whole steps of its smallest whole-number
+// ratio, so 540 x 960 keeps exactly 9:16) that is no bigger than `largest` and fits in
+// `available`; one step when even that does not fit.
+WindowSize fitWindow(WindowSize largest, WindowSize available);
 
 class Window {
   public:
@@ -44,6 +60,13 @@ class Window {
     // SDL's video driver: x11, wayland, offscreen...
     std::string videoDriver() const;
 
+    // How the window was fitted to the display ("432 x 768 points, fitted to..."); empty
+    // when it opened at the size it was given.
+    const std::string& placement() const { return placement_; }
+
+    // The picture the desktop shows for the window (title bar, task switcher).
+    void setIcon(const SpriteRaster& picture);
+
     // Desktop fullscreen (the desktop's own resolution, no mode switch) and back.
     void toggleFullscreen();
     bool fullscreen() const;
@@ -55,6 +78,7 @@ class Window {
     bool accelerated_ = false;
     bool vsync_ = false;
     std::string rendererName_;
+    std::string placement_;
 };
 
 }  // namespace rl

@@ -142,6 +142,9 @@ void WindowSystem::pollEvents() {
         commands.resized = true;
     }
     if (commands.resized && def_.mode == WindowSystemDef::Mode::Play) followWindowSize();
+    // A script says for itself whether the app has focus.
+    if (commands.focus && def_.mode == WindowSystemDef::Mode::Play)
+        app_.setFocused(*commands.focus);
     if (commands.quit) app_.requestQuit();
 }
 

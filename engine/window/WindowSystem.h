@@ -12,7 +12,8 @@
 //   size; the window polls its events in the frame's input step for closing and F11
 //   only, and the picture of the script's screen fills the window (stretched when the
 //   window's shape is not the screen's).
-// Closing the window asks the app to quit through its AppControl.
+// Closing the window asks the app to quit through its AppControl; in Play mode the
+// window's focus (lost, minimised, gained) is told to it too.
 #include <array>
 #include <cstdint>
 #include <memory>

@@ -26,6 +26,10 @@ void show(const rl::Ref<rl::GameObject>& object, bool visible) {
     if (object) object->setActive(visible);
 }
 
+bool shown(const rl::Ref<rl::GameObject>& panel) {
+    return panel && panel->activeSelf();
+}
+
 void clickSound() {
     if (SoundController::Instance) SoundController::Instance->OnButtonTap();
 }
@@ -40,6 +44,7 @@ bool isDrivable(rl::GameObject& car) {
 
 void FollowCamera::Awake() {
     instance = this;
+    hadFocus_ = platform().app->focused();
     prefs().setInt(keys::kFirstCoin, 0);
     createCar();
 }
@@ -141,6 +146,10 @@ void FollowCamera::setRetryImage(int index) {
 void FollowCamera::Update() {
     ScoreSet();
     Onback();
+    if (platform().app->kind() == rl::PlatformKind::Desktop &&
+        rl::input().getKeyDown(rl::Key::Escape))
+        desktopEscape();
+    pauseWhenUnfocused();
     if (!carController) return;
     if (MoveLeft) {
         show(InfoBord, false);
@@ -166,6 +175,30 @@ void FollowCamera::Onback() {
     if (rl::input().getKey(rl::Key::Escape)) show(ExitDialog, true);
 }
 
+bool FollowCamera::inRun() const {
+    const bool eggHit = eggDropped_ && GameOver;
+    return shown(GamePlayPanel) && !shown(GameOverPanel) && !eggHit;
+}
+
+void FollowCamera::desktopEscape() {
+    if (shown(ExitDialog))
+        AppCancel();
+    else if (shown(SettingPanel))
+        CloseSetting();
+    else if (shown(StorePanel) || shown(StagePanel) || shown(GameOverPanel))
+        Home(0);
+    else if (shown(PausePanel) || inRun())
+        PauseGame();
+    else if (shown(HomePanel))
+        show(ExitDialog, true);
+}
+
+void FollowCamera::pauseWhenUnfocused() {
+    const bool focused = platform().app->focused();
+    if (hadFocus_ && !focused && inRun() && rl::time().timeScale() != 0) togglePause();
+    hadFocus_ = focused;
+}
+
 void FollowCamera::PlayGame() {
     Invoke("EggMove", 1.0f);
 }
@@ -178,6 +211,7 @@ void FollowCamera::EggMove() {
     show(GamePlayPanel, true);
     GameOver = false;
     if (cam) cam->offset = runOffset_;
+    eggDropped_ = true;
     if (auto* body = bodyOf(target ? &target->gameObject() : nullptr)) body->setKinematic(false);
 }
 
@@ -227,6 +261,10 @@ void FollowCamera::Home(int index) {
 
 void FollowCamera::PauseGame() {
     clickSound();
+    togglePause();
+}
+
+void FollowCamera::togglePause() {
     const float scale = rl::time().timeScale();
     show(PausePanel, scale != 0);
     rl::time().setTimeScale(scale == 0 ? 1.0f : 0.0f);

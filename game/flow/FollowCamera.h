@@ -93,6 +93,16 @@ class FollowCamera : public rl::Behaviour {
   private:
     void createCar();
     void setRetryImage(int index);
+    // The desktop's Escape key (and a gamepad's B or Back): steps back out of whatever is
+    // open, pauses and resumes a run, and asks to quit on the home screen.
+    void desktopEscape();
+    // A run pauses when the window loses the player's attention.
+    void pauseWhenUnfocused();
+    bool inRun() const;
+    void togglePause();
+
+    bool hadFocus_ = true;
+    bool eggDropped_ = false;  // EggMove has run in this scene load
 
     rl::Vec2 runOffset_;  // the rig's offset from the scene: the run looks ahead of the car
 };

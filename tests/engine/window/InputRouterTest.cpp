@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -214,14 +215,19 @@ TEST(InputRouter, WindowEventsBecomeCommands) {
     struct Row {
         SDL_Event event;
         bool quit, fullscreen, resized;
+        std::optional<bool> focus;  // none: focus unchanged
     };
     const Row rows[] = {
-        {plain(SDL_QUIT), true, false, false},
-        {window(SDL_WINDOWEVENT_CLOSE), true, false, false},
-        {window(SDL_WINDOWEVENT_SIZE_CHANGED), false, false, true},
-        {key(kKeyDown, SDLK_F11), false, true, false},
-        {key(kKeyDown, SDLK_F11, true), false, false, false},  // held, not pressed again
-        {window(SDL_WINDOWEVENT_MOVED), false, false, false},
+        {plain(SDL_QUIT), true, false, false, {}},
+        {window(SDL_WINDOWEVENT_CLOSE), true, false, false, {}},
+        {window(SDL_WINDOWEVENT_SIZE_CHANGED), false, false, true, {}},
+        {key(kKeyDown, SDLK_F11), false, true, false, {}},
+        {key(kKeyDown, SDLK_F11, true), false, false, false, {}},  // held, not pressed again
+        {window(SDL_WINDOWEVENT_MOVED), false, false, false, {}},
+        {window(SDL_WINDOWEVENT_FOCUS_LOST), false, false, false, false},
+        {window(SDL_WINDOWEVENT_MINIMIZED), false, false, false, false},
+        {window(SDL_WINDOWEVENT_FOCUS_GAINED), false, false, false, true},
+        {window(SDL_WINDOWEVENT_RESTORED), false, false, false, {}},
     };
     for (const Row& row : rows) {
         Recorder sink;
@@ -231,6 +237,7 @@ TEST(InputRouter, WindowEventsBecomeCommands) {
         EXPECT_EQ(commands.quit, row.quit) << row.event.type;
         EXPECT_EQ(commands.toggleFullscreen, row.fullscreen) << row.event.type;
         EXPECT_EQ(commands.resized, row.resized) << row.event.type;
+        EXPECT_EQ(commands.focus, row.focus) << row.event.window.event;
         EXPECT_TRUE(sink.calls.empty());
     }
 }

@@ -126,6 +126,33 @@ TEST_F(WindowSystemTest, ClosingTheWindowAsksTheAppToQuit) {
     EXPECT_TRUE(app.quitRequested());
 }
 
+TEST_F(WindowSystemTest, TheWindowsFocusReachesTheAppWhenAPersonPlays) {
+    auto pushWindowEvent = [](SDL_WindowEventID id) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = static_cast<Uint8>(id);
+        push(e);
+    };
+    makeSystem(WindowSystemDef::Mode::Play);
+    EXPECT_TRUE(app.focused());
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    shown->pollEvents();
+    EXPECT_FALSE(app.focused());
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    shown->pollEvents();
+    EXPECT_TRUE(app.focused());
+    pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    shown->pollEvents();
+    EXPECT_FALSE(app.focused());
+    // A shown script says for itself whether the app has focus.
+    app.setFocused(true);
+    shown.reset();
+    makeSystem(WindowSystemDef::Mode::Show);
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    frame();
+    EXPECT_TRUE(app.focused());
+}
+
 TEST_F(WindowSystemTest, EveryFrameIsDrawnPresentedPacedAndCounted) {
     makeSystem(WindowSystemDef::Mode::Play);
     for (int k = 0; k < 4; ++k) playFrame();
