@@ -1554,7 +1554,64 @@ def theme_template():
                 comp("SpriteRenderer", sprite="Sky0", sortingOrder=-100)])]),
         parallax_layer("FarHills", "FarHills0", 1.6, 28, 0.85, -90),
         parallax_layer("NearHills", "NearHills0", 0.6, 26, 0.65, -80),
+        # The clouds belong to the theme, so each sky has its own kind (or none). The holder
+        # keeps the spawner where it was beside the camera; it stays at its own height.
+        sky_holder("Weather", [obj("CloudSpawner", position=[-3.0, 0, 0], components=[
+            comp("CloudsCreater", clouds=["Cloud0", "Cloud1", "Cloud2"], cloudsLayer=[-95, -85, -75])])]),
     ])}
+
+
+def sky_holder(name, children):
+    """Things fixed on screen across, at their own height: far off, they do not scroll."""
+    return obj(name, position=[CAR_START_X, 1.5, 20], components=[
+        comp("ParallaxBG", cameraPlayer="Main Camera", speedParallax=1.0)], children=children)
+
+
+# Night skies: the clouds each theme's sky shows (None: a clear sky), and the moon or the
+# planet hung in it, at its height above the start view's middle and its scale.
+THEME_CLOUDS = {2: "NightCloud", 10: "NightCloud", 11: None}
+THEME_LIGHTS = {2: ("Moon", (-1.5, 2.9), 1.0), 10: ("Moon", (1.2, 2.6), 1.5), 11: ("Planet", (-1.3, 2.8), 1.0)}
+STARS_SIZE = (12.0, 12.0)
+
+
+def night_sky_assets():
+    rng = random.Random(20)
+    w, h = STARS_SIZE
+    stars = []
+    for k in range(60):
+        d = rng.choice((0.035, 0.05, 0.05, 0.07, 0.1))
+        x, y = rng.uniform(-w / 2 + 0.1, w / 2 - 0.1), rng.uniform(-h / 2 + 0.1, h / 2 - 0.1)
+        stars.append(dict(shape="circle", size=[d, d], color=color(1, 0.97, 0.85, rng.uniform(0.55, 1)),
+                          offset=[rnd(x), rnd(y)]))
+    for k in range(4):  # a few bright ones with a twinkle of four points
+        x, y, r = rng.uniform(-w / 2 + 1, w / 2 - 1), rng.uniform(-h / 2 + 1, h / 2 - 1), 0.13
+        pts = [[rnd(r * math.cos(math.pi * i / 4) * (1 if i % 2 == 0 else 0.3)),
+                rnd(r * math.sin(math.pi * i / 4) * (1 if i % 2 == 0 else 0.3))] for i in range(8)]
+        stars.append(dict(shape="polygon", color=color(1, 1, 0.92), points=pts, offset=[rnd(x), rnd(y)]))
+    sprite("Stars", "box", [w, h], color(0, 0, 0, 0), layers=stars)
+    craters = [((-0.15, 0.12), 0.2), ((0.18, -0.05), 0.14), ((-0.05, -0.22), 0.1), ((0.12, 0.24), 0.08)]
+    sprite("Moon", "circle", [0.9, 0.9], hex_color("#f6f1d8"), outline=hex_color("#cfc49a"),
+           outlineWidth=0.03, layers=[dict(shape="circle", size=[d, d], color=hex_color("#ddd4ae"),
+                                           offset=[x, y]) for (x, y), d in craters])
+    sprite("Planet", "circle", [1.1, 1.1], hex_color("#3f86d8"), outline=hex_color("#1f4f8f"),
+           outlineWidth=0.03, gradient=vertical(hex_color("#2a5fae"), hex_color("#63a8f0")), layers=[
+               dict(shape="circle", size=[0.42, 0.3], color=hex_color("#4fae5a"), offset=[-0.16, 0.12]),
+               dict(shape="circle", size=[0.3, 0.4], color=hex_color("#4fae5a"), offset=[0.22, -0.14]),
+               dict(shape="circle", size=[0.5, 0.12], color=color(1, 1, 1, 0.8), offset=[0.02, 0.4])])
+
+
+def night_sky(i):
+    """Theme i's stars and its moon or planet, when it has them."""
+    if i not in THEME_LIGHTS:
+        return []
+    art, (x, y), scale = THEME_LIGHTS[i]
+    w = STARS_SIZE[0]
+    stars = [obj("Stars%s" % side, position=[dx, 4.0, 0], components=[
+        comp("SpriteRenderer", sprite="Stars", sortingOrder=-99)])
+        for side, dx in (("Left", -w), ("", 0.0), ("Right", w))]
+    light = obj(art, position=[x, y, 0], scale=[scale, scale, 1], components=[
+        comp("SpriteRenderer", sprite=art, sortingOrder=-98)])
+    return [sky_holder("NightSky", stars + [light])]
 
 
 def backdrops():
@@ -1568,6 +1625,12 @@ def backdrops():
         if i:
             theme["override"] = {path: {"set": {"SpriteRenderer": {"sprite": sprite_name}}}
                                  for path, sprite_name in art.items()}
+        if i in THEME_CLOUDS:
+            kind = THEME_CLOUDS[i]
+            spawner = {"set": {"CloudsCreater": {"clouds": ["%s%d" % (kind, k) for k in range(3)]}}}
+            theme.setdefault("override", {})["Weather/CloudSpawner"] = spawner if kind else {"active": False}
+        if night_sky(i):
+            theme["children"] = night_sky(i)
         themes.append(theme)
     return obj("Backdrops", children=themes)
 
@@ -1580,19 +1643,19 @@ def cloud_assets():
             bump = 1 + 0.18 * math.sin(5 * a + k)
             pts.append([rnd(w / 2 * math.cos(a) * bump), rnd(h / 2 * max(math.sin(a), -0.35) * bump)])
         sprite("Cloud%d" % k, "polygon", [w, h], color(1, 1, 1, 0.92), points=pts)
+        # Night clouds: the same shapes, dark and thin enough to let the stars through.
+        sprite("NightCloud%d" % k, "polygon", [w, h], color(0.27, 0.25, 0.38, 0.75), points=pts)
 
 
 def cloud_templates():
-    return {"Cloud%d" % k: obj("Cloud", components=[comp("SpriteRenderer", sprite="Cloud%d" % k)])
-            for k in range(3)}
+    return {"%s%d" % (kind, k): obj("Cloud", components=[comp("SpriteRenderer", sprite="%s%d" % (kind, k))])
+            for kind in ("Cloud", "NightCloud") for k in range(3)}
 
 
 def camera_children():
     return [
         # The view is fitted to this frame on very tall screens (it is never drawn).
         obj("ViewFrame", components=[comp("SpriteRenderer", sprite="ViewFrame", color=color(1, 1, 1, 0))]),
-        obj("CloudSpawner", position=[-3.0, 0, 10], components=[
-            comp("CloudsCreater", clouds=["Cloud0", "Cloud1", "Cloud2"], cloudsLayer=[-95, -85, -75])]),
         obj("CoinStart", position=[0, 0, 10]),
         obj("CoinTarget", position=[-1.9, 3.9, 10]),
     ] + [obj("CoinFlyer%d" % i, position=[0, 0, 10], scale=[0, 0, 0], components=[
@@ -1749,6 +1812,7 @@ def build():
     egg_assets()
     theme_assets()
     cloud_assets()
+    night_sky_assets()
     sprite("ViewFrame", "box", [5.8, 10], color(1, 1, 1, 0))
     sprite("ViewBox", "box", [10, 10], color(1, 1, 1, 0))
     course_assets()
