@@ -140,7 +140,17 @@ def egg_assets():
     sprite("EggPieceRight", "polygon", [0.3, 0.36], EGG_SHELL, outline=EGG_LINE,
            points=[[0.15, -0.18], [-0.02, -0.18], [0.03, -0.06], [-0.04, 0.05], [0.02, 0.15],
                    [0.12, 0.17], [0.16, 0.0]])
-    sprite("Yolk", "circle", [0.34, 0.2], hex_color("#ffc21a"), outline=hex_color("#e89b00"))
+    # The splash: a flat puddle of egg white with the yolk on it.
+    splash = []
+    for i in range(24):
+        a = 2 * math.pi * i / 24
+        wave = 1 + 0.12 * math.sin(5 * a) + 0.06 * math.sin(9 * a + 1)
+        splash.append([rnd(0.36 * math.cos(a) * wave), rnd(0.1 * math.sin(a) * wave)])
+    sprite("Yolk", "polygon", [0.8, 0.24], hex_color("#fffaf0"), outline=hex_color("#e2d6bc"),
+           points=splash, outlineWidth=0.02, layers=[
+               dict(shape="circle", size=[0.26, 0.15], color=hex_color("#ffc21a"),
+                    outline=hex_color("#e89b00"), outlineWidth=0.025, offset=[0.04, 0.02]),
+               dict(shape="circle", size=[0.07, 0.04], color=color(1, 1, 1, 0.8), offset=[0.0, 0.05])])
     sprite("Spark", "circle", [0.1, 0.1], hex_color("#fff3b0"))
     sprite("Carrot", "polygon", [0.16, 0.4], hex_color("#ff8c1a"), outline=hex_color("#b85c00"),
            points=[[0, -0.2], [0.08, 0.15], [-0.08, 0.15]])

@@ -1,5 +1,6 @@
 #include "game/flow/GameOver.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -21,6 +22,9 @@ namespace game {
 namespace {
 
 constexpr float kSlowScale = 0.3f;
+constexpr float kShakeSeconds = 0.3f;  // the impact's shake of the close-up view
+constexpr float kShakeSize = 0.12f;    // its first swing, world units
+constexpr float kYolkDrop = 0.12f;     // the splash lies this far under the egg's middle
 
 }  // namespace
 
@@ -58,6 +62,11 @@ void GameOver::breakEgg() {
 
     for (int i = 0; i < 3; ++i)
         if (rl::GameObject* piece = childObject(egg, i)) piece->setActive(true);
+    // The splash lies flat under the egg however the egg had turned.
+    if (rl::GameObject* yolk = childObject(egg, 2)) {
+        yolk->transform().setPosition({at.x, at.y - kYolkDrop, at.z});
+        yolk->transform().setRotation(0);
+    }
     for (int i = 0; i < 2; ++i)
         if (auto* body = bodyOf(childObject(egg, i))) body->setKinematic(false);
 
@@ -84,6 +93,28 @@ void GameOver::breakEgg() {
         piece1->addForce({0, bounceForce2});
     }
     if (party) party->play();
+    StartCoroutine(shakeView());
+}
+
+// A decaying wobble laid over the close-up rig's own path: each frame takes back the
+// last frame's swing before it adds the next, so the view ends where the rig would be.
+rl::Routine GameOver::shakeView() {
+    rl::Vec2 applied{0, 0};
+    for (float t = 0; t < kShakeSeconds; t += rl::time().deltaTime()) {
+        rl::GameObject* rig = camEgg.get();
+        if (!rig) co_return;
+        const float swing = kShakeSize * (1 - t / kShakeSeconds);
+        const rl::Vec2 wobble{swing * std::sin(t * 90.0f), swing * std::cos(t * 70.0f)};
+        const rl::Vec3 at = rig->transform().position();
+        rig->transform().setPosition(
+            {at.x - applied.x + wobble.x, at.y - applied.y + wobble.y, at.z});
+        applied = wobble;
+        co_await rl::NextFrame{};
+    }
+    if (rl::GameObject* rig = camEgg.get()) {
+        const rl::Vec3 at = rig->transform().position();
+        rig->transform().setPosition({at.x - applied.x, at.y - applied.y, at.z});
+    }
 }
 
 void GameOver::throwDebris() {

@@ -36,6 +36,7 @@ class GameOver : public rl::Behaviour {
   private:
     void breakEgg();
     void throwDebris();
+    rl::Routine shakeView();
 };
 
 }  // namespace game
