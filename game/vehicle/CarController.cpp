@@ -10,17 +10,10 @@ void CarController::Start() {
     CarForcePluse = isTractor ? 0.7f : 0.5f;
 }
 
-bool CarController::driveBlocked() {
-    return FollowCamera::GameOver || !FollowCamera::PlayerMovement;
-}
-
 // The ramp step grows only while the torque is below the limit of the car's kind.
-void CarController::growRamp() {
-    if (isTractor) {
-        if (CarForce < kTractorRampLimit) CarForcePluse += kTractorRampIncrement;
-    } else if (CarForce < kRampLimit) {
-        CarForcePluse += kRampIncrement;
-    }
+float CarController::rampIncrement() const {
+    if (isTractor) return CarForce < kTractorRampLimit ? kTractorRampIncrement : 0.0f;
+    return CarForce < kRampLimit ? kRampIncrement : 0.0f;
 }
 
 void CarController::Update() {
@@ -31,17 +24,9 @@ void CarController::Update() {
         if (run && run->InfoBord) run->InfoBord->setActive(false);
         MyControll = 2;
     }
-    if (!driveBlocked() && MyControll == 1) {
-        // After a right drive the ramp step keeps growing, even while the wheels roll freely.
-        if (Left) {
-            CarForce = baseTorque();
-            CarForcePluse = 0;
-        } else if (Right) {
-            growRamp();
-        }
-    }
-    if (driveBlocked()) {
-        stop();
+    drive_buttons::rampTick(*this, baseTorque(), rampIncrement());
+    if (drive_buttons::blocked()) {
+        drive_buttons::stop(*this);
         return;
     }
     if (MyControll != 2) return;
@@ -51,47 +36,23 @@ void CarController::Update() {
         applyMotor(speed);
         smockPlay();
     } else if (rightKey) {
-        growRamp();
+        CarForcePluse = CarForcePluse + rampIncrement();
         CarForce = CarForce + CarForcePluse;
         applyMotor(-speed);
         smockPlay();
     } else {
-        stop();
+        drive_buttons::stop(*this);
     }
 }
 
 void CarController::LeftMove() {
-    buttonDrive(true);
+    drive_buttons::press(*this, true);
 }
 void CarController::RightMove() {
-    buttonDrive(false);
+    drive_buttons::press(*this, false);
 }
-
-// One frame of a held drive button.
-void CarController::buttonDrive(bool left) {
-    if (driveBlocked()) {
-        CarForce = kBaseTorque;
-        motorsOff();
-        smockStop();
-        return;
-    }
-    CarForce = CarForce + CarForcePluse;
-    MyControll = 1;
-    Left = left;
-    Right = !left;
-    applyMotor(left ? speed : -speed);
-    smockPlay();
-}
-
 void CarController::StopCar() {
-    if (MyControll == 1) stop();
-}
-
-void CarController::stop() {
-    CarForce = kBaseTorque;
-    CarForcePluse = 0;
-    motorsOff();
-    smockStop();
+    drive_buttons::release(*this);
 }
 
 void CarController::applyMotor(float motorSpeed) {

@@ -4,6 +4,7 @@
 // every frame too, and the ordinary car's ramp step stops growing once the torque passes 50.
 #include "engine/core/Behaviour.h"
 #include "engine/physics/WheelJoint2D.h"
+#include "game/vehicle/DriveButtons.h"
 
 namespace game {
 
@@ -11,7 +12,7 @@ class SmockParty;
 
 class CarController : public rl::Behaviour {
   public:
-    static constexpr float kBaseTorque = 35;              // N·m
+    static constexpr float kBaseTorque = drive_buttons::kBaseTorque;
     static constexpr float kTractorTorque = 200;          // N·m, a tractor's base torque
     static constexpr float kRampIncrement = 0.001f;       // per frame, while the torque is below 50
     static constexpr float kRampLimit = 50;               // N·m
@@ -38,14 +39,13 @@ class CarController : public rl::Behaviour {
     void smockPlay();
     void smockStop();
 
-  private:
-    static bool driveBlocked();
-    float baseTorque() const { return isTractor ? kTractorTorque : kBaseTorque; }
-    void growRamp();
-    void buttonDrive(bool left);
+    // The motors of both wheels, back then front: on with this speed and CarForce, or off.
     void applyMotor(float motorSpeed);
     void motorsOff();
-    void stop();
+
+  private:
+    float baseTorque() const { return isTractor ? kTractorTorque : kBaseTorque; }
+    float rampIncrement() const;
 };
 
 }  // namespace game

@@ -23,39 +23,14 @@ void WheelControllerNEW::CarForceSet() {
     CarForcePluse = isTractor ? 0.7f : 0.5f;
 }
 
-bool WheelControllerNEW::driveBlocked() const {
-    return FollowCamera::GameOver || !FollowCamera::PlayerMovement;
-}
-
 void WheelControllerNEW::LeftMove() {
-    buttonDrive(true);
+    drive_buttons::press(*this, true);
 }
 void WheelControllerNEW::RightMove() {
-    buttonDrive(false);
+    drive_buttons::press(*this, false);
 }
-
-// One frame of a held drive button.
-void WheelControllerNEW::buttonDrive(bool left) {
-    if (driveBlocked()) {
-        CarForce = kBaseTorque;
-        motorsOff();
-        smockStop();
-        return;
-    }
-    CarForce = CarForce + CarForcePluse;
-    MyControll = 1;
-    Left = left;
-    Right = !left;
-    applyMotor(left ? speed : -speed);
-    smockPlay();
-}
-
 void WheelControllerNEW::StopCar() {
-    if (MyControll != 1) return;
-    CarForce = kBaseTorque;
-    CarForcePluse = 0;
-    motorsOff();
-    smockStop();
+    drive_buttons::release(*this);
 }
 
 void WheelControllerNEW::FixedUpdate() {
@@ -66,11 +41,8 @@ void WheelControllerNEW::FixedUpdate() {
         if (run && run->InfoBord && run->InfoBord->activeSelf()) run->InfoBord->setActive(false);
         MyControll = 2;
     }
-    if (driveBlocked()) {
-        CarForce = kBaseTorque;
-        CarForcePluse = 0;
-        motorsOff();
-        smockStop();
+    if (drive_buttons::blocked()) {
+        drive_buttons::stop(*this);
         return;
     }
     if (MyControll == 2) {
@@ -82,15 +54,7 @@ void WheelControllerNEW::FixedUpdate() {
             StopCarKeyBord();
         return;
     }
-    if (MyControll == 1) {
-        // After a right drive the ramp step keeps growing, even while the wheels roll freely.
-        if (Left) {
-            CarForce = ForceManage();
-            CarForcePluse = 0;
-        } else if (Right) {
-            CarForcePluse = CarForcePluse + ForceManagePluse();
-        }
-    }
+    drive_buttons::rampTick(*this, ForceManage(), ForceManagePluse());
 }
 
 void WheelControllerNEW::LeftMoveKeyBord() {
@@ -107,10 +71,7 @@ void WheelControllerNEW::RightMoveKeyBord() {
 }
 
 void WheelControllerNEW::StopCarKeyBord() {
-    CarForce = kBaseTorque;
-    CarForcePluse = 0;
-    motorsOff();
-    smockStop();
+    drive_buttons::stop(*this);
 }
 
 void WheelControllerNEW::applyMotor(float motorSpeed) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/physics/WheelJoint2D.h"
+#include "game/vehicle/DriveButtons.h"
 
 namespace game {
 
@@ -13,7 +14,7 @@ class SmockParty;
 
 class WheelControllerNEW : public rl::Behaviour {
   public:
-    static constexpr float kBaseTorque = 35;  // N·m, the torque of a car at rest
+    static constexpr float kBaseTorque = drive_buttons::kBaseTorque;
 
     std::vector<rl::Ref<rl::WheelJoint2D>> WeelList;
     float speed = 0;          // motor speed magnitude, degrees per second
@@ -42,9 +43,7 @@ class WheelControllerNEW : public rl::Behaviour {
     void smockPlay();
     void smockStop();
 
-  private:
-    bool driveBlocked() const;
-    void buttonDrive(bool left);
+    // The motors of every joint of WeelList: on with this speed and CarForce, or off.
     void applyMotor(float motorSpeed);
     void motorsOff();
 };
