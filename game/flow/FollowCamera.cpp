@@ -16,6 +16,7 @@
 #include "game/flow/Objects.h"
 #include "game/services/FireBaseCheck.h"
 #include "game/services/GoogleAds.h"
+#include "game/shop/CarChoice.h"
 #include "game/shop/ShopScreenSetting.h"
 #include "game/vehicle/MainController.h"
 
@@ -59,11 +60,7 @@ void FollowCamera::createCar() {
         rl::log::error("LivePlayer " + std::to_string(index) + " is not a car of the list of " +
                        std::to_string(count) + "; driving car 0");
         index = 0;
-    } else if (index != 0 && shop::shopScreen() == shop::ShopScreenKind::List &&
-               prefs().getInt(keys::kCarOwned + std::to_string(index)) != 1) {
-        // The shop lists write "CAR" + n for every car they sell or grant before it can be
-        // chosen. The carousel and the store screen keep keys and rules of their own, and
-        // only let a car be chosen once it is theirs.
+    } else if (!shop::carOwned(index)) {
         rl::log::error("LivePlayer " + std::to_string(index) + " names car " +
                        std::to_string(index) + ", which is not unlocked; driving car 0");
         index = 0;

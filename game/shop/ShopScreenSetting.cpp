@@ -1,6 +1,7 @@
 #include "game/shop/ShopScreenSetting.h"
 
 #include "game/flow/GameServices.h"
+#include "game/flow/Keys.h"
 
 namespace game::shop {
 
@@ -16,6 +17,11 @@ ShopScreenKind shopScreen() {
     // holds one falls back to the lists.
     return shopScreenFromName(settings().get(kShopScreenSetting, "list"))
         .value_or(ShopScreenKind::List);
+}
+
+std::string_view carOwnershipKey(ShopScreenKind kind) {
+    // The shop lists write "CAR" + n for every car they sell or grant before it can be chosen.
+    return kind == ShopScreenKind::List ? keys::kCarOwned : "";
 }
 
 }  // namespace game::shop

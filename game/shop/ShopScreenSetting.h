@@ -18,4 +18,10 @@ std::optional<ShopScreenKind> shopScreenFromName(std::string_view name);
 // The running app's setting; a missing one is the lists.
 ShopScreenKind shopScreen();
 
+// The key family a screen trusts to say car n is the player's (family + n reads 1), or
+// empty where no key does: the carousel's and the store's distance cars are reached on the
+// best distance alone and the store's free cars have no key, and both screens let a car be
+// chosen only once it is the player's.
+std::string_view carOwnershipKey(ShopScreenKind kind);
+
 }  // namespace game::shop
