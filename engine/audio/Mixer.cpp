@@ -76,6 +76,7 @@ float Mixer::position(Voice voice) const {
 }
 
 void Mixer::advance(float seconds) {
+    devicePoll();
     if (!std::isfinite(seconds) || seconds <= 0) return;
     for (auto& [voice, state] : voices_) {
         if (!state.playing) continue;

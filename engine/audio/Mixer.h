@@ -70,6 +70,17 @@ class Mixer {
     virtual void deviceConfigure(Voice voice, const VoiceSettings& settings) = 0;
     virtual void devicePlay(Voice voice) = 0;
     virtual void deviceStop(Voice voice) = 0;
+    // Once a frame, before the voices move on: a backend whose device opens late takes it
+    // up here.
+    virtual void devicePoll() {}
+
+    // Every voice as it stands: the backend can mirror them all onto a device that has just
+    // opened. `position` is seconds into the clip at pitch 1.
+    template <class Visit>
+    void forEachVoice(Visit&& visit) const {
+        for (const auto& [voice, state] : voices_)
+            visit(voice, state.settings, state.playing, state.position);
+    }
 
   private:
     struct State {

@@ -3,6 +3,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <chrono>
 #include <string>
 
 #include "engine/audio/AudioClip.h"
@@ -15,21 +16,61 @@ struct OpenALMixer::Device {
     ALCcontext* context = nullptr;
 };
 
-OpenALMixer::OpenALMixer(const char* deviceName) {
-    ALCdevice* device = alcOpenDevice(deviceName);
+// The device and its context, made current for the whole process (OpenAL's current
+// context is not the thread's own); nullptr when either cannot be had.
+std::unique_ptr<OpenALMixer::Device> OpenALMixer::openDevice(const std::string& name) {
+    ALCdevice* device = alcOpenDevice(name.empty() ? nullptr : name.c_str());
     ALCcontext* context = device ? alcCreateContext(device, nullptr) : nullptr;
-    if (context && alcMakeContextCurrent(context)) {
-        device_ = std::make_unique<Device>(Device{device, context});
-        return;
-    }
+    if (context && alcMakeContextCurrent(context))
+        return std::make_unique<OpenALMixer::Device>(OpenALMixer::Device{device, context});
     if (context) alcDestroyContext(context);
     if (device) alcCloseDevice(device);
-    log::error(std::string("Audio: no sound device could be opened") +
-               (deviceName ? std::string(" (") + deviceName + ")" : std::string()) +
-               "; the game plays on without sound");
+    return nullptr;
+}
+
+OpenALMixer::OpenALMixer(const char* deviceName, std::launch launch)
+    : deviceName_(deviceName ? deviceName : ""),
+      opening_(std::async(launch, openDevice, deviceName_)) {}
+
+bool OpenALMixer::ready(bool wait) {
+    if (!opening_.valid()) return device_ != nullptr;
+    if (!wait && opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return false;
+    device_ = opening_.get();
+    if (!device_) {
+        log::error(std::string("Audio: no sound device could be opened") +
+                   (deviceName_.empty() ? std::string() : " (" + deviceName_ + ")") +
+                   "; the game plays on without sound");
+        return false;
+    }
+    forEachVoice([this](Voice voice, const VoiceSettings& settings, bool playing, double position) {
+        deviceCreate(voice);
+        deviceConfigure(voice, settings);
+        if (!playing) return;
+        devicePlay(voice);
+        if (ALuint id = source(voice)) alSourcef(id, AL_SEC_OFFSET, static_cast<ALfloat>(position));
+    });
+    return true;
+}
+
+bool OpenALMixer::hasDevice() {
+    return ready(true);
+}
+
+bool OpenALMixer::soundingOnDevice(Voice voice) const {
+    ALuint id = source(voice);
+    if (!device_ || !id) return false;
+    ALint state = AL_STOPPED;
+    alGetSourcei(id, AL_SOURCE_STATE, &state);
+    return state == AL_PLAYING;
+}
+
+void OpenALMixer::devicePoll() {
+    ready(false);
 }
 
 OpenALMixer::~OpenALMixer() {
+    if (opening_.valid()) device_ = opening_.get();
     if (!device_) return;
     // Sources first: a buffer still attached to a source cannot be deleted.
     for (auto& [voice, id] : sources_) alDeleteSources(1, &id);
@@ -66,7 +107,7 @@ unsigned OpenALMixer::buffer(const std::shared_ptr<const ClipSamples>& samples) 
 }
 
 void OpenALMixer::deviceCreate(Voice voice) {
-    if (!device_) return;
+    if (!ready(false)) return;
     ALuint id = 0;
     alGetError();
     alGenSources(1, &id);

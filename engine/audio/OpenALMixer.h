@@ -3,8 +3,15 @@
 // first use, and one source per voice. Without a device (none present, or OpenAL failing
 // to open it) the game plays on silently: one error-log line, and the voices keep their
 // state exactly as the headless mixer's do.
+//
+// Opening a device can take tens of milliseconds (a sound server to reach), so it opens on
+// a worker while the game starts. Until it is there the voices live in the mixer alone;
+// the first frame after it opened puts every voice on it as it stands, a loop that began
+// meanwhile at the point it has reached.
+#include <future>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "engine/audio/Mixer.h"
 
@@ -14,11 +21,15 @@ struct ClipSamples;
 
 class OpenALMixer final : public Mixer {
   public:
-    // Opens the named output device; nullptr opens the system's default one.
-    explicit OpenALMixer(const char* deviceName = nullptr);
+    // Opens the named output device (nullptr: the system's default one) on a worker;
+    // `launch` std::launch::deferred instead opens it at the first hasDevice().
+    explicit OpenALMixer(const char* deviceName = nullptr, std::launch launch = std::launch::async);
     ~OpenALMixer() override;
 
-    bool hasDevice() const { return device_ != nullptr; }
+    // Whether a device opened, waiting for the opening if it is still going on.
+    bool hasDevice();
+    // Whether the device is sounding the voice now (false without a device).
+    bool soundingOnDevice(Voice voice) const;
 
   protected:
     void deviceCreate(Voice voice) override;
@@ -26,9 +37,14 @@ class OpenALMixer final : public Mixer {
     void deviceConfigure(Voice voice, const VoiceSettings& settings) override;
     void devicePlay(Voice voice) override;
     void deviceStop(Voice voice) override;
+    void devicePoll() override;
 
   private:
     struct Device;
+    static std::unique_ptr<Device> openDevice(const std::string& name);
+    // Takes the device up once its opening has finished (or, with `wait`, once it does):
+    // true when there is one.
+    bool ready(bool wait);
     struct Buffer {
         std::shared_ptr<const ClipSamples> samples;  // keeps the key's address unique
         unsigned id = 0;
@@ -37,6 +53,8 @@ class OpenALMixer final : public Mixer {
     unsigned buffer(const std::shared_ptr<const ClipSamples>& samples);
     unsigned source(Voice voice) const;
 
+    std::string deviceName_;                        // for the error line; "" is the default device
+    std::future<std::unique_ptr<Device>> opening_;  // valid until taken up
     std::unique_ptr<Device> device_;
     std::map<Voice, unsigned> sources_;
     std::map<const ClipSamples*, Buffer> buffers_;

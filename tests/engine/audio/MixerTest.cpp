@@ -157,5 +157,30 @@ TEST_F(OpenAL, OnADevicePlaysTheSameWayWithoutErrors) {
     EXPECT_EQ(log::lastError(), "");
 }
 
+// The device opens while the game starts: what was played before it was there sounds on it
+// once it is, and nothing else does.
+TEST_F(OpenAL, VoicesPlayedBeforeTheDeviceOpenedSoundOnItOnceItHas) {
+    auto music = clipOf("music", 4.0f), tap = clipOf("tap", 0.5f), coin = clipOf("coin", 0.5f);
+    OpenALMixer mixer(nullptr, std::launch::deferred);  // opens at hasDevice()
+    Mixer::Voice loop = mixer.createVoice(), effect = mixer.createVoice(),
+                 idle = mixer.createVoice();
+    mixer.configure(loop, {music.get(), 0.5f, 1.0f, true});
+    mixer.configure(effect, {tap.get(), 1.0f, 1.0f, false});
+    mixer.configure(idle, {coin.get(), 1.0f, 1.0f, false});
+    mixer.play(loop);
+    mixer.play(effect);
+    mixer.advance(0.1f);  // the opening has not finished: the frame goes on without it
+    EXPECT_FALSE(mixer.soundingOnDevice(loop));
+    ASSERT_TRUE(mixer.hasDevice());
+    EXPECT_TRUE(mixer.soundingOnDevice(loop));
+    EXPECT_TRUE(mixer.soundingOnDevice(effect));
+    EXPECT_FALSE(mixer.soundingOnDevice(idle));
+    mixer.play(idle);  // and from now on every command reaches the device at once
+    EXPECT_TRUE(mixer.soundingOnDevice(idle));
+    mixer.stop(loop);
+    EXPECT_FALSE(mixer.soundingOnDevice(loop));
+    EXPECT_EQ(log::lastError(), "");
+}
+
 }  // namespace
 }  // namespace rl::test
