@@ -2,12 +2,14 @@
 
 #include "engine/audio/Mixer.h"
 #include "engine/audio/OpenALMixer.h"
+#include "engine/core/Log.h"
 #include "engine/platform/SdlHaptics.h"
 #include "engine/platform/desktop/DesktopServices.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/window/WindowAppControl.h"
+#include "game/GameServices.h"
 
 namespace rl::app {
 
@@ -105,6 +107,12 @@ const HeadlessServices* Session::headless() const {
 }
 
 void Session::start() {
+    // Every game behaviour reaches its services through the engine: a missing one stops
+    // the start here, by name, instead of a null pointer somewhere in the first frame.
+    if (std::string missing = game::missingServices(engine_); !missing.empty()) {
+        log::error("Not starting the game: the engine lacks the services " + missing);
+        return;
+    }
     engine_.loadSceneNow(0);
 }
 

@@ -1,6 +1,6 @@
 #include "game/audio/HapticPlayer.h"
 
-#include "game/flow/GameServices.h"
+#include "game/GameServices.h"
 #include "game/flow/Keys.h"
 
 namespace game {

@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "game/GameServices.h"
 #include "game/audio/SoundController.h"
-#include "game/flow/GameServices.h"
 #include "game/flow/Keys.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "game/flow/GameServices.h"
+#include "game/GameServices.h"
 #include "game/flow/Keys.h"
 
 namespace game {

@@ -11,10 +11,10 @@
 #include "engine/render/SpriteShape.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
+#include "game/GameServices.h"
 #include "game/audio/SoundController.h"
 #include "game/coins/CoinCollect.h"
 #include "game/flow/FollowCamera.h"
-#include "game/flow/GameServices.h"
 #include "game/flow/Keys.h"
 
 namespace game {

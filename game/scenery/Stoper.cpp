@@ -4,9 +4,9 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRig.h"
+#include "game/GameServices.h"
 #include "game/audio/VibrationController.h"
 #include "game/flow/FollowCamera.h"
-#include "game/flow/GameServices.h"
 #include "game/flow/Keys.h"
 #include "game/scenery/BackGraundManager.h"
 

@@ -8,10 +8,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefStore.h"
+#include "game/GameServices.h"
 #include "game/audio/SoundController.h"
 #include "game/coins/CoinAnim.h"
 #include "game/flow/FollowCamera.h"
-#include "game/flow/GameServices.h"
 #include "game/flow/Keys.h"
 #include "game/services/FireBaseCheck.h"
 

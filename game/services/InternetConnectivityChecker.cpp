@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "game/flow/GameServices.h"
+#include "game/GameServices.h"
 
 namespace game {
 

@@ -5,8 +5,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "game/GameServices.h"
 #include "game/flow/FollowCamera.h"
-#include "game/flow/GameServices.h"
 #include "game/scenery/BackGraundManager.h"
 #include "game/shop/ShopScreenSetting.h"
 

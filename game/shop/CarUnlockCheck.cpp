@@ -4,8 +4,8 @@
 
 #include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
+#include "game/GameServices.h"
 #include "game/audio/SoundController.h"
-#include "game/flow/GameServices.h"
 #include "game/flow/Keys.h"
 
 namespace game {

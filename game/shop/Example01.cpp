@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "game/GameServices.h"
 #include "game/audio/SoundController.h"
-#include "game/flow/GameServices.h"
 #include "game/flow/Keys.h"
 #include "game/scenery/BackGraundManager.h"
 #include "game/services/FireBaseCheck.h"

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "game/GameServices.h"
 #include "game/audio/SoundController.h"
 #include "game/flow/FollowCamera.h"
-#include "game/flow/GameServices.h"
 #include "game/flow/Keys.h"
 #include "game/scenery/BackGraundManager.h"
 

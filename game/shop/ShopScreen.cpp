@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "game/GameServices.h"
 #include "game/audio/SoundController.h"
 #include "game/flow/FollowCamera.h"
-#include "game/flow/GameServices.h"
 #include "game/flow/Keys.h"
 #include "game/services/FireBaseCheck.h"
 #include "game/services/GoogleAds.h"

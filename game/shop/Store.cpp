@@ -4,8 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/Graphic.h"
+#include "game/GameServices.h"
 #include "game/flow/FollowCamera.h"
-#include "game/flow/GameServices.h"
 #include "game/flow/Keys.h"
 #include "game/shop/CarChoice.h"
 #include "game/shop/ShopScreen.h"
