@@ -102,7 +102,7 @@ void registerAdOverlayType(TypeRegistry& registry) {
 // ---- the network ----------------------------------------------------------------------------
 
 DesktopAdNetwork::DesktopAdNetwork(Engine& engine, const DesktopAdDef& def)
-    : engine_(engine), def_(def), poster_(engine.mainThread()) {
+    : AdNetworkBase(engine.mainThread()), engine_(engine), def_(def) {
     const DesktopAdDef defaults;
     auto keep = [](float& value, float fallback, bool ok, const char* what) {
         if (ok) return;
@@ -137,176 +137,62 @@ double DesktopAdNetwork::now() const {
     return engine_.time().unscaledTime();
 }
 
-DesktopAdNetwork::Ad* DesktopAdNetwork::find(AdId id) {
-    auto it = ads_.find(id.value);
-    return it == ads_.end() ? nullptr : &it->second;
+std::unique_ptr<AdNetworkBase::Ad> DesktopAdNetwork::makeAd() {
+    return std::make_unique<DesktopAd>();
 }
 
-const DesktopAdNetwork::Ad* DesktopAdNetwork::find(AdId id) const {
-    auto it = ads_.find(id.value);
-    return it == ads_.end() ? nullptr : &it->second;
-}
-
-template <typename Pick>
-void DesktopAdNetwork::postEvent(AdId id, Pick pick) {
-    poster_.post([this, id, pick] {
-        if (Ad* ad = find(id)) pick(*ad);
-    });
-}
-
-void DesktopAdNetwork::initialize(std::function<void()> onComplete) {
-    poster_.post([onComplete = std::move(onComplete)] { callHandler(onComplete); });
-}
-
-AdId DesktopAdNetwork::request(Kind kind, const std::string& adUnit) {
+void DesktopAdNetwork::loadAsked(AdId /*id*/, Ad& ad) {
     root();  // its behaviour runs the clock that answers the load
-    AdId id{nextId_++};
-    Ad& ad = ads_[id.value];
-    ad.kind = kind;
-    ad.unit = adUnit;
-    ad.due = now() + def_.latency;
+    of(ad).due = now() + def_.latency;
+}
+
+std::optional<std::string> DesktopAdNetwork::decideFailure() {
     // The seeded random numbers are drawn only when failures are asked for, so a run
     // without them leaves the game's sequence alone.
-    if (!def_.fill)
-        ad.failure = kNoFill;
-    else if (def_.failureRate > 0 && engine_.random().value() < def_.failureRate)
-        ad.failure = kDropped;
-    return id;
+    if (!def_.fill) return kNoFill;
+    if (def_.failureRate > 0 && engine_.random().value() < def_.failureRate) return kDropped;
+    return std::nullopt;
 }
 
-void DesktopAdNetwork::answerLoad(AdId id) {
-    Ad* ad = find(id);
-    if (!ad || ad->stage != Stage::Loading) return;
-    if (ad->kind == Kind::Banner) {
-        if (ad->failure) {
-            ad->stage = Stage::Failed;
-            const std::string error = *ad->failure;  // the handler may destroy the view
-            callHandler(ad->bannerEvents.onFailedToLoad, error);
-            return;
-        }
-        ad->stage = Stage::Loaded;
-        if (ad->visible) buildStrip(*ad);
-        // On the next drain, so that a banner destroyed by its load handler records none.
-        postEvent(id, [](Ad& banner) {
-            if (banner.stage == Stage::Loaded && banner.visible)
-                callHandler(banner.bannerEvents.onImpression);
-        });
-        callHandler(ad->bannerEvents.onLoaded);
-        return;
-    }
-    AdLoadCallback done = std::move(ad->onLoad);
-    AdLoadResult result;
-    if (ad->failure) {
-        result.error = *ad->failure;
-        ads_.erase(id.value);  // a failed load leaves no ad behind
-    } else {
-        ad->stage = Stage::Loaded;
-        result.ad = id;
-        result.response = "Ridgeline test ad network, unit " + ad->unit;
-    }
-    callHandler(done, result);
+std::string DesktopAdNetwork::response(const Ad& ad) const {
+    return "Ridgeline test ad network, unit " + ad.unit;
 }
 
-AdId DesktopAdNetwork::loadBanner(const std::string& adUnit, BannerEvents events) {
-    AdId id = request(Kind::Banner, adUnit);
-    find(id)->bannerEvents = std::move(events);
-    return id;
+void DesktopAdNetwork::bannerLoaded(AdId id, Ad& banner) {
+    if (banner.visible) buildStrip(of(banner));
+    // On the next drain, so that a banner destroyed by its load handler records none.
+    postBannerImpression(id);
 }
 
-void DesktopAdNetwork::showBanner(AdId banner) {
-    Ad* ad = find(banner);
-    if (!ad || ad->kind != Kind::Banner) return;
-    ad->visible = true;
-    if (ad->stage == Stage::Loaded) buildStrip(*ad);
-}
-
-void DesktopAdNetwork::hideBanner(AdId banner) {
-    Ad* ad = find(banner);
-    if (!ad || ad->kind != Kind::Banner) return;
-    ad->visible = false;
-    removeView(*ad);
-}
-
-void DesktopAdNetwork::loadInterstitial(const std::string& adUnit, const AdRequest& /*request*/,
-                                        AdLoadCallback done) {
-    AdId id = request(Kind::Interstitial, adUnit);
-    find(id)->onLoad = std::move(done);
-}
-
-void DesktopAdNetwork::loadRewarded(const std::string& adUnit, const AdRequest& /*request*/,
-                                    AdLoadCallback done) {
-    AdId id = request(Kind::Rewarded, adUnit);
-    find(id)->onLoad = std::move(done);
-}
-
-void DesktopAdNetwork::setEvents(AdId ad, FullScreenAdEvents events) {
-    if (Ad* found = find(ad); found && found->kind != Kind::Banner)
-        found->events = std::move(events);
-}
-
-bool DesktopAdNetwork::canShow(AdId ad) const {
-    const Ad* found = find(ad);
-    return found && found->kind != Kind::Banner && found->stage == Stage::Loaded;
-}
-
-AdId DesktopAdNetwork::openAd() const {
-    for (const auto& [id, ad] : ads_)
-        if (ad.stage == Stage::Open) return AdId{id};
-    return {};
-}
-
-void DesktopAdNetwork::show(AdId ad, AdRewardCallback onReward) {
-    Ad* found = find(ad);
-    if (!found || found->kind == Kind::Banner) return;
-    std::string error;
-    if (found->stage != Stage::Loaded)
-        error = "The ad is not ready to be shown.";
-    else if (openAd())
-        error = "Another full-screen ad is already showing.";
-    if (!error.empty()) {
-        postEvent(ad, [error](Ad& a) { callHandler(a.events.onFailedToOpen, error); });
-        return;
-    }
-    found->stage = Stage::Open;
-    found->openedAt = now();
-    if (found->kind == Kind::Rewarded) found->onReward = std::move(onReward);
-    buildFullScreen(*found);
-    postEvent(ad, [](Ad& a) { callHandler(a.events.onOpened); });
-    postEvent(ad, [](Ad& a) { callHandler(a.events.onImpression); });
-    runCountdown(ad, *found);  // its first reading; a zero countdown pays after the opening
-}
-
-void DesktopAdNetwork::destroy(AdId ad) {
-    if (Ad* found = find(ad)) removeView(*found);
-    ads_.erase(ad.value);
-}
-
-bool DesktopAdNetwork::exists(AdId ad) const {
-    return find(ad) != nullptr;
+void DesktopAdNetwork::opened(AdId id, Ad& ad) {
+    DesktopAd& open = of(ad);
+    open.openedAt = now();
+    buildFullScreen(open);
+    runCountdown(id, open);  // its first reading; a zero countdown pays after the opening
 }
 
 // ---- the clock ----------------------------------------------------------------------------------
 
 void DesktopAdNetwork::tick() {
     const double t = now();
-    for (auto& [key, ad] : ads_) {
+    for (auto& [key, record] : ads()) {
         AdId id{key};
+        DesktopAd& ad = of(*record);
         if (ad.stage == Stage::Loading && !ad.answerPosted && t + kTimeSlack >= ad.due) {
             ad.answerPosted = true;
-            poster_.post([this, id] { answerLoad(id); });
+            post([this, id] { answerLoad(id); });
         }
         if (ad.stage == Stage::Open) runCountdown(id, ad);
     }
 }
 
-void DesktopAdNetwork::runCountdown(AdId id, Ad& ad) {
+void DesktopAdNetwork::runCountdown(AdId id, DesktopAd& ad) {
     const double elapsed = now() - ad.openedAt;
     std::string text;
-    if (ad.kind == Kind::Rewarded) {
+    if (ad.kind == AdKind::Rewarded) {
         if (!ad.paid && elapsed + kTimeSlack >= def_.rewardDelay) {
-            ad.paid = true;
             ad.closable = true;
-            postEvent(id, [reward = def_.reward](Ad& a) { callHandler(a.onReward, reward); });
+            payReward(id, ad, def_.reward);
         }
         text = ad.paid ? "Reward earned"
                        : "Reward in " + std::to_string(secondsLeft(def_.rewardDelay, elapsed));
@@ -318,23 +204,6 @@ void DesktopAdNetwork::runCountdown(AdId id, Ad& ad) {
     }
     if (Text* countdown = ad.countdown.get()) countdown->text = text;
     if (Button* close = ad.close.get()) close->interactable = ad.closable;
-}
-
-bool DesktopAdNetwork::closeOpenAd() {
-    AdId id = openAd();
-    Ad* open = find(id);
-    if (!open || !open->closable) return false;
-    open->stage = Stage::Spent;  // a full-screen ad shows once
-    removeView(*open);
-    postEvent(id, [](Ad& a) { callHandler(a.events.onClosed); });
-    return true;
-}
-
-bool DesktopAdNetwork::clickOpenAd() {
-    AdId id = openAd();
-    if (!id) return false;
-    postEvent(id, [](Ad& a) { callHandler(a.events.onClicked); });
-    return true;
 }
 
 // ---- the overlay objects ----------------------------------------------------------------------
@@ -360,7 +229,7 @@ GameObject& DesktopAdNetwork::layer(const char* name) {
     return *overlay::makeRect(top, name, overlay::stretch());
 }
 
-void DesktopAdNetwork::buildStrip(Ad& banner) {
+void DesktopAdNetwork::buildStrip(DesktopAd& banner) {
     if (GameObject* view = banner.view.get(); view && !view->destroyRequested()) return;
     const overlay::Place top{{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, kStripHeight}};
     GameObject* strip = overlay::makePanel(layer("Banners"), "Banner", top, kStrip);
@@ -369,9 +238,9 @@ void DesktopAdNetwork::buildStrip(Ad& banner) {
     banner.view.reset(strip);
 }
 
-void DesktopAdNetwork::buildFullScreen(Ad& ad) {
+void DesktopAdNetwork::buildFullScreen(DesktopAd& ad) {
     using overlay::Place;
-    const bool rewarded = ad.kind == Kind::Rewarded;
+    const bool rewarded = ad.kind == AdKind::Rewarded;
     // The dim backdrop fills the screen and takes every press meant for the game.
     GameObject* backdrop = overlay::makePanel(
         layer("FullScreen"), rewarded ? "Rewarded" : "Interstitial", overlay::stretch(), kDim);
@@ -391,7 +260,8 @@ void DesktopAdNetwork::buildFullScreen(Ad& ad) {
     ad.view.reset(backdrop);
 }
 
-void DesktopAdNetwork::removeView(Ad& ad) {
+void DesktopAdNetwork::dropView(Ad& record) {
+    DesktopAd& ad = of(record);
     if (GameObject* view = ad.view.get()) engine_.destroy(view);
     ad.view.reset();
     ad.countdown.reset();

@@ -14,15 +14,13 @@
 // over them, "FullScreen" (the open ad's "Interstitial" or "Rewarded" card, whose "Close"
 // button wakes up when its countdown ends). The full-screen backdrop takes every pointer
 // press, so nothing of the game below is hit while an ad is open.
-#include <cstdint>
-#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
-#include "engine/platform/AdNetwork.h"
-#include "engine/platform/GuardedPoster.h"
+#include "engine/platform/AdNetworkBase.h"
 
 namespace rl {
 
@@ -65,88 +63,59 @@ class AdOverlay final : public Behaviour {
 // Registers AdOverlay and its operations (the UI types first, when missing).
 void registerAdOverlayType(TypeRegistry& registry);
 
-class DesktopAdNetwork final : public AdNetwork {
+class DesktopAdNetwork final : public AdNetworkBase {
   public:
     // The engine must be running when a load or show is asked; the network may outlive it.
     // Non-finite or out-of-range values of `def` are refused with one error line each and
     // replaced by the defaults.
     explicit DesktopAdNetwork(Engine& engine, const DesktopAdDef& def = {});
     ~DesktopAdNetwork() override;
-    DesktopAdNetwork(const DesktopAdNetwork&) = delete;
-    DesktopAdNetwork& operator=(const DesktopAdNetwork&) = delete;
-
-    void initialize(std::function<void()> onComplete) override;
-    AdId loadBanner(const std::string& adUnit, BannerEvents events) override;
-    void showBanner(AdId banner) override;
-    void hideBanner(AdId banner) override;
-    void loadInterstitial(const std::string& adUnit, const AdRequest& request,
-                          AdLoadCallback done) override;
-    void loadRewarded(const std::string& adUnit, const AdRequest& request,
-                      AdLoadCallback done) override;
-    void setEvents(AdId ad, FullScreenAdEvents events) override;
-    bool canShow(AdId ad) const override;
-    void show(AdId ad, AdRewardCallback onReward) override;
-    void destroy(AdId ad) override;
-    bool exists(AdId ad) const override;
 
     // ---- the overlay's side ------------------------------------------------------------
     // Answers the loads that are due, runs the open ad's countdown and pays its reward.
+    // Closing the open ad (once its countdown ends) and tapping it are the base's
+    // closeOpenAd and clickOpenAd.
     void tick();
-    // Closes the open full-screen ad; false when none is open or its countdown still runs.
-    bool closeOpenAd();
-    // The player taps the open full-screen ad; false when none is open.
-    bool clickOpenAd();
 
     const DesktopAdDef& def() const { return def_; }
     // The overlay's root object, or nullptr before the first load or show.
     GameObject* overlay() const { return root_.get(); }
 
   private:
-    enum class Kind { Banner, Interstitial, Rewarded };
-    enum class Stage { Loading, Loaded, Failed, Open, Spent };
-    struct Ad {
-        Kind kind = Kind::Banner;
-        Stage stage = Stage::Loading;
-        std::string unit;
-        double due = 0;                      // unscaled time the load answers
-        bool answerPosted = false;           // the load's answer is on its way
-        std::optional<std::string> failure;  // fixed when the load is asked
-        bool visible = true;                 // banners: not hidden
-        double openedAt = 0;                 // unscaled time the full-screen ad opened
+    struct DesktopAd : Ad {
+        double due = 0;             // unscaled time the load answers
+        bool answerPosted = false;  // the load's answer is on its way
+        double openedAt = 0;        // unscaled time the full-screen ad opened
         bool closable = false;
-        bool paid = false;  // rewarded: the reward was earned
-        BannerEvents bannerEvents;
-        FullScreenAdEvents events;
-        AdLoadCallback onLoad;
-        AdRewardCallback onReward;
         Ref<GameObject> view;  // the banner strip or the full-screen card
         Ref<Text> countdown;
         Ref<Button> close;
     };
+    static DesktopAd& of(Ad& ad) { return static_cast<DesktopAd&>(ad); }
+
+    std::unique_ptr<Ad> makeAd() override;
+    void loadAsked(AdId id, Ad& ad) override;
+    std::optional<std::string> decideFailure() override;
+    std::string response(const Ad& ad) const override;
+    void bannerLoaded(AdId id, Ad& banner) override;
+    void drawBanner(Ad& banner) override { buildStrip(of(banner)); }
+    void opened(AdId id, Ad& ad) override;
+    bool mayClose(const Ad& ad) const override {
+        return static_cast<const DesktopAd&>(ad).closable;
+    }
+    void dropView(Ad& ad) override;
 
     double now() const;
-    AdId request(Kind kind, const std::string& adUnit);
-    void answerLoad(AdId id);
-    Ad* find(AdId id);
-    const Ad* find(AdId id) const;
-    AdId openAd() const;
-    // Posts `pick` for the ad; it is dropped if the ad is gone by then.
-    template <typename Pick>
-    void postEvent(AdId id, Pick pick);
 
     // The overlay objects, made when first needed and again if something removed them.
     GameObject& root();
     GameObject& layer(const char* name);
-    void buildStrip(Ad& banner);
-    void buildFullScreen(Ad& ad);
-    void removeView(Ad& ad);
-    void runCountdown(AdId id, Ad& ad);
+    void buildStrip(DesktopAd& banner);
+    void buildFullScreen(DesktopAd& ad);
+    void runCountdown(AdId id, DesktopAd& ad);
 
     Engine& engine_;
     DesktopAdDef def_;
-    GuardedPoster poster_;
-    std::map<std::uint32_t, Ad> ads_;
-    std::uint32_t nextId_ = 1;
     Ref<GameObject> root_;
     Ref<AdOverlay> behaviour_;
 };
