@@ -66,7 +66,8 @@ TEST_P(SwitchServer, AHostileServerLeavesTheSwitchesOffAndTheGameResponsive) {
         return;
     }
     ASSERT_EQ(lines.size(), kServerUpToTheDocument.size() + 1) << log.text();
-    EXPECT_TRUE(std::equal(kServerUpToTheDocument.begin(), kServerUpToTheDocument.end(), lines.begin()));
+    EXPECT_TRUE(
+        std::equal(kServerUpToTheDocument.begin(), kServerUpToTheDocument.end(), lines.begin()));
     EXPECT_EQ(lines.back().rfind(std::string("ERROR: Failed to get document: ") + c.failure, 0), 0u)
         << lines.back();
     EXPECT_FALSE(FireBaseCheck::IsAdsOn || FireBaseCheck::IsGoogleAds || FireBaseCheck::IsHollow);
