@@ -264,8 +264,8 @@ struct SdlRenderer::Impl {
         Vec3 scale = t.lossyScale();
         Vec2 ppu{ppuX * std::fabs(scale.x), ppuY * std::fabs(scale.y)};
         if (ppu.x * b.size().x < 0.5f || ppu.y * b.size().y < 0.5f) return;  // under a pixel
-        // Turned, one texture: blocks would each be sampled on their own and show seams.
-        const CachedTexture* cached = textures.sprite(s, ppu, kPadding, false, !straight);
+        if (!straight) return drawTurned(r, s, b, ppu, tint);
+        const CachedTexture* cached = textures.sprite(s, ppu, kPadding);
         if (!cached) return;
         const CachedTexture& tex = *cached;
         Vec2 pad{
@@ -288,6 +288,26 @@ struct SdlRenderer::Impl {
             for (int i = 0; i < 4; ++i) p[i] = toPixel(r.toWorld(local[i]));
         }
         drawTexture(tex, p, straight, tint);
+    }
+
+    // A turned sprite, as its picture turned on the CPU and copied upright around where
+    // the centre of its bounds lands.
+    void drawTurned(const SpriteRenderer& r, const Sprite& s, const Bounds& b, Vec2 ppu,
+                    Color tint) {
+        const Vec2 c = toPixel(r.toWorld(b.center));
+        const Vec2 ax = toPixel(r.toWorld(b.center + Vec2{1, 0})) - c;
+        const Vec2 ay = toPixel(r.toWorld(b.center + Vec2{0, 1})) - c;
+        // Pixel rows run down: an upright sprite's y axis points up the picture, and a
+        // mirrored one's down.
+        const float angle = std::atan2(-ax.y, ax.x);
+        const bool mirrored = perpDot(ax, ay) > 0;
+        const CachedTexture* cached = textures.turnedSprite(s, ppu, angle, mirrored, kPadding);
+        if (!cached) return;
+        const CachedTexture& tex = *cached;
+        const Vec2 half{static_cast<float>(tex.width) / 2, static_cast<float>(tex.height) / 2};
+        Vec2 p[4] = {
+            c - half, {c.x + half.x, c.y - half.y}, c + half, {c.x - half.x, c.y + half.y}};
+        drawTexture(tex, p, true, tint);
     }
 
     void drawShape(const SpriteShape& shape) {

@@ -271,6 +271,67 @@ void rasterizeSprite(const Sprite& sprite, const RasterRequest& request, SpriteR
     }
 }
 
+void turnRaster(const SpriteRaster& source, float radians, bool mirrored, SpriteRaster& out) {
+    const float c = std::cos(radians), s = std::sin(radians);
+    const float w = static_cast<float>(source.width), h = static_cast<float>(source.height);
+    // (A hair under whole, so a right angle keeps the picture's own size.)
+    out.width = static_cast<int>(std::ceil(std::fabs(c) * w + std::fabs(s) * h - 1e-3f)) + 2;
+    out.height = static_cast<int>(std::ceil(std::fabs(s) * w + std::fabs(c) * h - 1e-3f)) + 2;
+    out.contentWidth = source.contentWidth;
+    out.contentHeight = source.contentHeight;
+    out.padding = source.padding;
+    out.pixels.assign(static_cast<std::size_t>(out.width) * out.height, 0);
+    if (source.width <= 0 || source.height <= 0) return;
+    // A source pixel premultiplied by its alpha: 0 outside the picture.
+    auto texel = [&](int i, int j, float(&v)[4]) {
+        if (i < 0 || j < 0 || i >= source.width || j >= source.height) {
+            v[0] = v[1] = v[2] = v[3] = 0;
+            return;
+        }
+        std::uint32_t p = source.pixels[static_cast<std::size_t>(j) * source.width + i];
+        float a = static_cast<float>(p >> 24) / 255.0f;
+        v[0] = a;
+        v[1] = static_cast<float>((p >> 16) & 0xFF) * a;
+        v[2] = static_cast<float>((p >> 8) & 0xFF) * a;
+        v[3] = static_cast<float>(p & 0xFF) * a;
+    };
+    const float ox = static_cast<float>(out.width) / 2, oy = static_cast<float>(out.height) / 2;
+    const float sx = w / 2, sy = h / 2;
+    for (int j = 0; j < out.height; ++j) {
+        const float qy = static_cast<float>(j) + 0.5f - oy;
+        for (int i = 0; i < out.width; ++i) {
+            const float qx = static_cast<float>(i) + 0.5f - ox;
+            // Rows run down, so a counter-clockwise turn on screen is clockwise here;
+            // undo it to find where the pixel comes from.
+            float u = c * qx - s * qy;
+            float v = s * qx + c * qy;
+            if (mirrored) v = -v;
+            u += sx - 0.5f;
+            v += sy - 0.5f;
+            const float fu = std::floor(u), fv = std::floor(v);
+            const int iu = static_cast<int>(fu), iv = static_cast<int>(fv);
+            if (iu < -1 || iv < -1 || iu >= source.width || iv >= source.height) continue;
+            const float tu = u - fu, tv = v - fv;
+            float a[4], b[4], d[4], e[4];
+            texel(iu, iv, a);
+            texel(iu + 1, iv, b);
+            texel(iu, iv + 1, d);
+            texel(iu + 1, iv + 1, e);
+            float m[4];
+            for (int k = 0; k < 4; ++k)
+                m[k] =
+                    (a[k] * (1 - tu) + b[k] * tu) * (1 - tv) + (d[k] * (1 - tu) + e[k] * tu) * tv;
+            if (m[0] <= 0.5f / 255.0f) continue;
+            auto straight = [&](float premultiplied) {
+                return static_cast<std::uint32_t>(
+                    std::clamp(std::lround(premultiplied / m[0]), 0l, 255l));
+            };
+            out.pixels[static_cast<std::size_t>(j) * out.width + i] =
+                channel(m[0]) << 24 | straight(m[1]) << 16 | straight(m[2]) << 8 | straight(m[3]);
+        }
+    }
+}
+
 void rasterizeDot(int diameter, SpriteRaster& out) {
     diameter = std::clamp(diameter, 1, 512);
     out.width = out.height = out.contentWidth = out.contentHeight = diameter;

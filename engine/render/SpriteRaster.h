@@ -35,6 +35,11 @@ struct SpriteRaster {
 SpriteRaster rasterSize(const Sprite& sprite, const RasterRequest& request);
 // Draws the sprite. Sizes are at least 1 pixel a side.
 void rasterizeSprite(const Sprite& sprite, const RasterRequest& request, SpriteRaster& out);
+// `source` turned by `radians` (counter-clockwise on screen) about its centre, and first
+// mirrored top to bottom when `mirrored`, sampled between pixels so its soft edges stay
+// soft at every angle. The picture grows to hold the turned one, with a clear pixel of
+// room; `padding` and the content size stay those of the source.
+void turnRaster(const SpriteRaster& source, float radians, bool mirrored, SpriteRaster& out);
 // A soft round dot `diameter` pixels wide: white, alpha falling from the centre.
 void rasterizeDot(int diameter, SpriteRaster& out);
 

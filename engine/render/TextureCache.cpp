@@ -74,7 +74,8 @@ const CachedTexture* TextureCache::sprite(const Sprite& sprite, Vec2 ppu, int pa
                                           bool whole) {
     ppu = {std::fabs(ppu.x), std::fabs(ppu.y)};
     for (CachedTexture& e : entries_) {
-        if (e.sprite != &sprite || e.padding != padding || e.greyed != greyed || e.whole != whole)
+        if (e.sprite != &sprite || e.turned || e.padding != padding || e.greyed != greyed ||
+            e.whole != whole)
             continue;
         if (!closeScale(e.pixelsPerUnit.x, ppu.x) || !closeScale(e.pixelsPerUnit.y, ppu.y))
             continue;
@@ -88,12 +89,68 @@ const CachedTexture* TextureCache::sprite(const Sprite& sprite, Vec2 ppu, int pa
     request.greyed = greyed;
     request.largestSide = largestSide_;
     rasterizeSprite(sprite, request, scratch_);
-    trim(&sprite);
+    trim(&sprite, false);
     CachedTexture entry;
     entry.sprite = &sprite;
     entry.pixelsPerUnit = ppu;
     entry.greyed = greyed;
     entry.whole = whole;
+    return upload(std::move(entry), scratch_);
+}
+
+const SpriteRaster& TextureCache::upright(const Sprite& sprite, Vec2 ppu, int padding) {
+    for (auto it = sources_.begin(); it != sources_.end(); ++it) {
+        if (it->sprite != &sprite || it->padding != padding ||
+            !closeScale(it->pixelsPerUnit.x, ppu.x) || !closeScale(it->pixelsPerUnit.y, ppu.y))
+            continue;
+        std::rotate(sources_.begin(), it, it + 1);
+        return sources_.front().raster;
+    }
+    if (sources_.size() >= kSources) sources_.pop_back();
+    RasterRequest request;
+    request.pixelsPerUnit = ppu;
+    request.strokeScale = std::min(ppu.x, ppu.y);
+    request.padding = padding;
+    request.largestSide = largestSide_;
+    Source source{&sprite, ppu, padding, {}};
+    rasterizeSprite(sprite, request, source.raster);
+    ++rasterizations_;
+    sources_.insert(sources_.begin(), std::move(source));
+    return sources_.front().raster;
+}
+
+const CachedTexture* TextureCache::turnedSprite(const Sprite& sprite, Vec2 ppu, float radians,
+                                                bool mirrored, int padding) {
+    ppu = {std::fabs(ppu.x), std::fabs(ppu.y)};
+    // The step that moves the picture's farthest corner by under half a pixel.
+    Vec2 size = sprite.bounds().size();
+    float reach = std::max(1.0f, std::hypot(size.x * ppu.x, size.y * ppu.y) / 2);
+    float step = std::clamp(0.5f / reach, 0.004f, 0.05f);
+    constexpr float kTurn = 6.2831853f;
+    int steps = static_cast<int>(std::lround(kTurn / step));
+    step = kTurn / static_cast<float>(steps);
+    int turn = static_cast<int>(std::lround(radians / step)) % steps;
+    if (turn < 0) turn += steps;
+    for (CachedTexture& e : entries_) {
+        if (e.sprite != &sprite || !e.turned || e.padding != padding || e.turn != turn ||
+            e.mirrored != mirrored || e.turnStep != step)
+            continue;
+        if (!closeScale(e.pixelsPerUnit.x, ppu.x) || !closeScale(e.pixelsPerUnit.y, ppu.y))
+            continue;
+        e.lastUsed = frame_;
+        return &e;
+    }
+    const SpriteRaster& source = upright(sprite, ppu, padding);
+    turnRaster(source, static_cast<float>(turn) * step, mirrored, scratch_);
+    trim(&sprite, true);
+    CachedTexture entry;
+    entry.sprite = &sprite;
+    entry.pixelsPerUnit = ppu;
+    entry.whole = true;
+    entry.turned = true;
+    entry.turn = turn;
+    entry.turnStep = step;
+    entry.mirrored = mirrored;
     return upload(std::move(entry), scratch_);
 }
 
@@ -154,16 +211,17 @@ const CachedTexture* TextureCache::upload(CachedTexture entry, const SpriteRaste
     return &entries_.back();
 }
 
-void TextureCache::trim(const Sprite* sprite) {
-    // Room for one more scale of this sprite: the least recently used other one goes.
+void TextureCache::trim(const Sprite* sprite, bool turned) {
+    // Room for one more scale (or angle) of this sprite: the least recently used other
+    // one goes.
     int kept = 0;
     auto oldest = entries_.end();
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-        if (it->sprite != sprite) continue;
+        if (it->sprite != sprite || it->turned != turned) continue;
         ++kept;
         if (oldest == entries_.end() || it->lastUsed < oldest->lastUsed) oldest = it;
     }
-    if (kept >= kPerSprite && oldest != entries_.end()) drop(oldest);
+    if (kept >= (turned ? kTurnedPerSprite : kPerSprite) && oldest != entries_.end()) drop(oldest);
 }
 
 }  // namespace rl

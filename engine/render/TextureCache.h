@@ -5,6 +5,11 @@
 // Least recently used textures go when a sprite has too many or the cache is over its
 // memory budget, but never one used in the current frame.
 //
+// A turned sprite is drawn upright from a picture of it turned on the CPU, sampled
+// between pixels, so its edges stay as soft as an upright one's at every angle (copying a
+// picture onto turned triangles picks the nearest texel and leaves them jagged). Angles
+// are kept in steps that move the picture's corners by under half a pixel.
+//
 // On the software renderer a picture wider or taller than kBlock is kept in blocks of
 // kBlock pixels, each marked empty, opaque or mixed: empty blocks are never drawn and
 // opaque ones are copied without blending, which is what makes big backdrops cheap
@@ -34,7 +39,11 @@ struct CachedTexture {
     const Sprite* sprite = nullptr;  // nullptr for a soft dot
     Vec2 pixelsPerUnit;              // as asked for when rasterised
     bool greyed = false;
-    bool whole = false;  // one texture, no blocks
+    bool whole = false;   // one texture, no blocks
+    bool turned = false;  // made by `turnedSprite`: `turn` and `mirrored` say how
+    int turn = 0;         // the angle, in steps of `turnStep`
+    float turnStep = 0;   // radians
+    bool mirrored = false;
     int padding = 0;
     int width = 0, height = 0;                // picture pixels
     int contentWidth = 0, contentHeight = 0;  // the sprite's bounds inside it
@@ -47,6 +56,7 @@ class TextureCache {
   public:
     static constexpr float kScaleTolerance = 1.1f;     // reuse within 10% of the wanted scale
     static constexpr int kPerSprite = 4;               // scales kept per sprite
+    static constexpr int kTurnedPerSprite = 12;        // angles kept per sprite
     static constexpr std::size_t kBudget = 48u << 20;  // bytes of texture
     static constexpr int kBlock = 128;                 // pixels a side
 
@@ -63,6 +73,11 @@ class TextureCache {
     // the next call.
     const CachedTexture* sprite(const Sprite& sprite, Vec2 pixelsPerUnit, int padding,
                                 bool greyed = false, bool whole = false);
+    // The sprite at about `pixelsPerUnit`, turned by `radians` (counter-clockwise on
+    // screen) after a mirror top to bottom when `mirrored`, whole; its centre is the
+    // centre of the sprite's bounds. The pointer holds until the next call.
+    const CachedTexture* turnedSprite(const Sprite& sprite, Vec2 pixelsPerUnit, float radians,
+                                      bool mirrored, int padding);
     // A soft white dot `diameter` pixels wide, whole.
     const CachedTexture* dot(int diameter);
 
@@ -74,7 +89,8 @@ class TextureCache {
     const CachedTexture* upload(CachedTexture entry, const SpriteRaster& raster);
     SDL_Texture* makeTexture(const SpriteRaster& raster, int x, int y, int w, int h);
     void drop(std::vector<CachedTexture>::iterator entry);
-    void trim(const Sprite* sprite);
+    void trim(const Sprite* sprite, bool turned);
+    const SpriteRaster& upright(const Sprite& sprite, Vec2 pixelsPerUnit, int padding);
 
     SDL_Renderer* renderer_;
     bool smooth_ = true;  // linear filtering (not on the software renderer)
@@ -85,6 +101,15 @@ class TextureCache {
     int rasterizations_ = 0;
     bool warned_ = false;
     SpriteRaster scratch_;
+    // The upright pictures that turned ones were last made from, most recent first.
+    struct Source {
+        const Sprite* sprite = nullptr;
+        Vec2 pixelsPerUnit;
+        int padding = 0;
+        SpriteRaster raster;
+    };
+    std::vector<Source> sources_;
+    static constexpr std::size_t kSources = 16;
 };
 
 }  // namespace rl

@@ -294,6 +294,109 @@ TEST_F(UIDrawTest, RedrawingTheSameFrameMakesNoNewTextures) {
     EXPECT_LE(texts.count(), static_cast<std::size_t>(TextCache::kCapacity));
 }
 
+TEST_F(SdlRendererTest, TurnedSpriteEdgeFollowsItsLineAndRedrawsFromTheCache) {
+    SpriteDef def;
+    def.size = {6, 2};
+    def.fill = {1, 1, 0, 1};
+    def.outline = Color{1, 1, 0, 1};  // not a plain box: drawn from its picture
+    Sprite sprite = make("Plank", def);
+    SpriteRenderer* r = place(sprite, {0, 0, 0});
+    r->transform().setLocalRotation(20);
+    OffscreenRenderer out(kW, kH);
+    draw(out);
+    // The plank's lower edge: points p with n . p = -1 (world units), n its upward normal.
+    const float a = 20 * 3.14159265f / 180;
+    const Vec2 n{-std::sin(a), std::cos(a)};
+    // The picture lands on whole pixels, so the line may sit up to half a pixel off
+    // across and down; for the best of those places, no pixel strays far from its cover.
+    float best = 1;
+    for (float sx : {-0.5f, 0.0f, 0.5f})
+        for (float sy : {-0.5f, 0.0f, 0.5f}) {
+            float worst = 0;
+            for (int y = 96; y < 130; ++y)
+                for (int x = 20; x < 88; ++x) {
+                    Vec2 w{(static_cast<float>(x) + 0.5f - 54 - sx) / kPpu,
+                           (96 - static_cast<float>(y) - 0.5f + sy) / kPpu};
+                    float d = ((n.x * w.x + n.y * w.y) + 1) * kPpu;  // pixels inside the edge
+                    if (std::fabs(d) > 2 || std::fabs(w.x) > 2.5f) continue;
+                    float cover = std::clamp(0.5f + d, 0.0f, 1.0f);
+                    Color c = out.pixel(x, y);  // yellow over the sky: red grows with cover
+                    float got = (c.r - kSky.r) / (1 - kSky.r);
+                    worst = std::max(worst, std::fabs(got - cover));
+                }
+            best = std::min(best, worst);
+        }
+    const float worst = best;
+    EXPECT_LT(worst, 0.3f) << "each pixel along the turned edge is as covered as the line says";
+    const TextureCache& textures = out.renderer().textures();
+    const int made = textures.rasterizations();
+    draw(out);
+    EXPECT_EQ(textures.rasterizations(), made) << "the same angle again comes from the cache";
+    r->transform().setLocalRotation(21);
+    draw(out);
+    EXPECT_GT(textures.rasterizations(), made) << "a new angle is turned anew";
+}
+
+TEST_F(SdlRendererTest, MirroredTurnedSpriteShowsItsNotchOnTheMirroredSide) {
+    SpriteDef def;
+    def.shape = SpriteShapeKind::Polygon;
+    def.points = {{-2, -2}, {2, -2}, {2, 0}, {0, 0}, {0, 2}, {-2, 2}};  // top-right missing
+    def.size = {4, 4};
+    def.fill = {1, 1, 0, 1};
+    Sprite sprite = make("L", def);
+    SpriteRenderer* r = place(sprite, {0, 0, 0});
+    r->transform().setLocalScale({-1, 1, 1});  // the notch at the top-left
+    r->transform().setLocalRotation(30);
+    OffscreenRenderer out(kW, kH);
+    draw(out);
+    const int d = static_cast<int>(kPpu);
+    // Turned 30 degrees further counter-clockwise, the top-left notch stays above the
+    // middle on the left, and the filled top-right stays filled.
+    EXPECT_TRUE(looks(out.pixel(54 - d, 96 - d / 2), kSky)) << "the notch";
+    EXPECT_TRUE(looks(out.pixel(54 + d / 2, 96 - d), {1, 1, 0, 1})) << "the filled top-right";
+    EXPECT_TRUE(looks(out.pixel(54, 96 + d), {1, 1, 0, 1})) << "the filled bottom";
+}
+
+TEST(TurnRaster, TurnsMirrorsAndKeepsTheCoverage) {
+    // A 20 x 10 red picture with a blue square in its top-left corner.
+    SpriteRaster source;
+    source.width = source.contentWidth = 20;
+    source.height = source.contentHeight = 10;
+    source.pixels.assign(200, 0xFFFF0000u);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            source.pixels[static_cast<std::size_t>(y) * 20 + x] = 0xFF0000FFu;
+    struct Case {
+        float degrees;
+        bool mirrored;
+        int blueX, blueY;  // where the blue corner lands, as a fraction (0 or 1) of the picture
+    };
+    for (Case c : {Case{0, false, 0, 0}, Case{90, false, 0, 1}, Case{180, false, 1, 1},
+                   Case{0, true, 0, 1}, Case{90, true, 1, 1}}) {
+        SpriteRaster out;
+        turnRaster(source, c.degrees * 3.14159265f / 180, c.mirrored, out);
+        SCOPED_TRACE(::testing::Message() << c.degrees << (c.mirrored ? " mirrored" : ""));
+        const bool sideways = c.degrees == 90;
+        EXPECT_EQ(out.width, sideways ? 12 : 22);
+        EXPECT_EQ(out.height, sideways ? 22 : 12);
+        int x = c.blueX ? out.width - 3 : 2, y = c.blueY ? out.height - 3 : 2;
+        EXPECT_EQ(out.pixels[static_cast<std::size_t>(y) * out.width + x], 0xFF0000FFu);
+        EXPECT_EQ(out.pixels[static_cast<std::size_t>(out.height / 2) * out.width + out.width / 2],
+                  0xFFFF0000u);
+        EXPECT_EQ(out.pixels[0], 0u) << "a clear pixel of room";
+    }
+    SpriteRaster out;
+    turnRaster(source, 0.5f, false, out);
+    double cover = 0;
+    int soft = 0;
+    for (std::uint32_t p : out.pixels) {
+        cover += (p >> 24) / 255.0;
+        soft += (p >> 24) > 0 && (p >> 24) < 255;
+    }
+    EXPECT_NEAR(cover, 200, 4) << "turning keeps the picture's area";
+    EXPECT_GT(soft, 20) << "its turned edges are soft";
+}
+
 struct RasterCase {
     const char* name;
     SpriteShapeKind shape;
