@@ -12,10 +12,11 @@ namespace rl {
 
 namespace {
 
-bool closeScale(float have, float want) {
-    if (want <= 0 || have <= 0) return have == want;
-    float ratio = have / want;
-    return ratio <= TextureCache::kScaleTolerance && ratio >= 1 / TextureCache::kScaleTolerance;
+// Whether a picture made at `have` pixels per unit comes out within a pixel of the size
+// one made at `want` would: then it is copied 1:1 and stays as crisp as a fresh one.
+bool sameSize(Vec2 have, Vec2 want, const Sprite& sprite) {
+    const Vec2 size = sprite.bounds().size();
+    return std::fabs(have.x - want.x) * size.x <= 1 && std::fabs(have.y - want.y) * size.y <= 1;
 }
 
 // 0: every pixel clear, 1: every pixel fully covered, 2: some of each.
@@ -77,8 +78,7 @@ const CachedTexture* TextureCache::sprite(const Sprite& sprite, Vec2 ppu, int pa
         if (e.sprite != &sprite || e.turned || e.padding != padding || e.greyed != greyed ||
             e.whole != whole)
             continue;
-        if (!closeScale(e.pixelsPerUnit.x, ppu.x) || !closeScale(e.pixelsPerUnit.y, ppu.y))
-            continue;
+        if (!sameSize(e.pixelsPerUnit, ppu, sprite)) continue;
         e.lastUsed = frame_;
         return &e;
     }
@@ -101,7 +101,7 @@ const CachedTexture* TextureCache::sprite(const Sprite& sprite, Vec2 ppu, int pa
 const SpriteRaster& TextureCache::upright(const Sprite& sprite, Vec2 ppu, int padding) {
     for (auto it = sources_.begin(); it != sources_.end(); ++it) {
         if (it->sprite != &sprite || it->padding != padding ||
-            !closeScale(it->pixelsPerUnit.x, ppu.x) || !closeScale(it->pixelsPerUnit.y, ppu.y))
+            !sameSize(it->pixelsPerUnit, ppu, sprite))
             continue;
         std::rotate(sources_.begin(), it, it + 1);
         return sources_.front().raster;
@@ -135,8 +135,7 @@ const CachedTexture* TextureCache::turnedSprite(const Sprite& sprite, Vec2 ppu, 
         if (e.sprite != &sprite || !e.turned || e.padding != padding || e.turn != turn ||
             e.mirrored != mirrored || e.turnStep != step)
             continue;
-        if (!closeScale(e.pixelsPerUnit.x, ppu.x) || !closeScale(e.pixelsPerUnit.y, ppu.y))
-            continue;
+        if (!sameSize(e.pixelsPerUnit, ppu, sprite)) continue;
         e.lastUsed = frame_;
         return &e;
     }

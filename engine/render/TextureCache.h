@@ -1,7 +1,8 @@
 #pragma once
 // Sprite textures of one SDL renderer: each sprite's recipe is rasterised once per pixel
-// scale it is drawn at and kept. A draw close to a kept scale (within kScaleTolerance)
-// reuses it; a scale that changes a lot (a resized window, a zoom) rasterises anew.
+// scale it is drawn at and kept. A draw whose picture would come out within a pixel of a
+// kept one's size reuses it, copied 1:1; any other scale (a resized window, a zoom, a
+// scale tween) rasterises anew, so nothing is drawn from a stretched picture.
 // Least recently used textures go when a sprite has too many or the cache is over its
 // memory budget, but never one used in the current frame.
 //
@@ -54,7 +55,6 @@ struct CachedTexture {
 
 class TextureCache {
   public:
-    static constexpr float kScaleTolerance = 1.1f;     // reuse within 10% of the wanted scale
     static constexpr int kPerSprite = 4;               // scales kept per sprite
     static constexpr int kTurnedPerSprite = 12;        // angles kept per sprite
     static constexpr std::size_t kBudget = 48u << 20;  // bytes of texture

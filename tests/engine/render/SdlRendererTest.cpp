@@ -50,8 +50,10 @@ class SdlRendererTest : public RenderFixture {
         RenderFixture::SetUp();
         GameObject* cam = object("Main Camera", {0, 0, -10});
         cam->setTag("MainCamera");
-        cam->addComponent<Camera>()->setBackgroundColor(kSky);
+        camera = cam->addComponent<Camera>();
+        camera->setBackgroundColor(kSky);
     }
+    Camera* camera = nullptr;
     static Sprite make(const std::string& name, SpriteDef def) { return Sprite(name, def); }
     SpriteRenderer* place(const Sprite& sprite, Vec3 at, int order = 0) {
         auto* r = object(sprite.name(), at)->addComponent<SpriteRenderer>();
@@ -335,6 +337,25 @@ TEST_F(SdlRendererTest, TurnedSpriteEdgeFollowsItsLineAndRedrawsFromTheCache) {
     r->transform().setLocalRotation(21);
     draw(out);
     EXPECT_GT(textures.rasterizations(), made) << "a new angle is turned anew";
+}
+
+TEST_F(SdlRendererTest, AZoomOfAFewPercentDrawsFromAPictureOfTheNewSize) {
+    SpriteDef def;
+    def.shape = SpriteShapeKind::Circle;
+    def.size = {4, 4};  // 76.8 pixels across
+    def.fill = {1, 1, 0, 1};
+    Sprite sprite = make("Ball", def);
+    place(sprite, {0, 0, 0});
+    OffscreenRenderer out(kW, kH);
+    const TextureCache& textures = out.renderer().textures();
+    draw(out);
+    int made = textures.rasterizations();
+    camera->setOrthographicSize(5.002f);  // a tenth of a pixel smaller: the same picture
+    draw(out);
+    EXPECT_EQ(textures.rasterizations(), made);
+    camera->setOrthographicSize(4.8f);  // 4% bigger: three pixels wider
+    draw(out);
+    EXPECT_EQ(textures.rasterizations(), made + 1) << "not the old picture stretched";
 }
 
 TEST_F(SdlRendererTest, MirroredTurnedSpriteShowsItsNotchOnTheMirroredSide) {
