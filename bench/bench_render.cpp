@@ -48,6 +48,38 @@ BENCHMARK(busyFrame)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// The same run going on: every frame is a new one (the car moves and tilts, its wheels
+// turn, new sprites come into view), so the turned pictures are made as the game makes
+// them. Only the drawing is timed.
+void drivingFrame(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    Run run(width, height);
+    if (!run.ok) return state.SkipWithError("the game scene did not start a run");
+    OffscreenRenderer out(width, height);
+    if (!out.ok()) return state.SkipWithError("no offscreen renderer");
+    run.render->renderTo(out, width, height);
+    const TextureCache& textures = out.renderer().textures();
+    const int rasterised = textures.rasterizations();
+    int frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        run.frames(1);
+        state.ResumeTiming();
+        run.render->renderTo(out, width, height);
+        benchmark::DoNotOptimize(out.pixel(width / 2, height / 2));
+        ++frames;
+    }
+    state.counters["rasterised_per_frame"] =
+        frames ? static_cast<double>(textures.rasterizations() - rasterised) / frames : 0;
+}
+BENCHMARK(drivingFrame)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(500)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
 void firstFrame(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
     Run run(width, height);

@@ -282,52 +282,56 @@ void turnRaster(const SpriteRaster& source, float radians, bool mirrored, Sprite
     out.padding = source.padding;
     out.pixels.assign(static_cast<std::size_t>(out.width) * out.height, 0);
     if (source.width <= 0 || source.height <= 0) return;
-    // A source pixel premultiplied by its alpha: 0 outside the picture.
-    auto texel = [&](int i, int j, float(&v)[4]) {
-        if (i < 0 || j < 0 || i >= source.width || j >= source.height) {
-            v[0] = v[1] = v[2] = v[3] = 0;
-            return;
+    // The source premultiplied by its alpha, with a clear pixel around it, so sampling
+    // next to its border needs no checks: 8-bit channels a, r, g, b.
+    const int sw = source.width + 2, sh = source.height + 2;
+    std::vector<std::uint32_t> pre(static_cast<std::size_t>(sw) * sh, 0);
+    for (int j = 0; j < source.height; ++j)
+        for (int i = 0; i < source.width; ++i) {
+            std::uint32_t p = source.pixels[static_cast<std::size_t>(j) * source.width + i];
+            std::uint32_t a = p >> 24;
+            auto times = [a](std::uint32_t v) { return (v * a + 127) / 255; };
+            pre[static_cast<std::size_t>(j + 1) * sw + i + 1] =
+                a << 24 | times((p >> 16) & 0xFF) << 16 | times((p >> 8) & 0xFF) << 8 |
+                times(p & 0xFF);
         }
-        std::uint32_t p = source.pixels[static_cast<std::size_t>(j) * source.width + i];
-        float a = static_cast<float>(p >> 24) / 255.0f;
-        v[0] = a;
-        v[1] = static_cast<float>((p >> 16) & 0xFF) * a;
-        v[2] = static_cast<float>((p >> 8) & 0xFF) * a;
-        v[3] = static_cast<float>(p & 0xFF) * a;
-    };
     const float ox = static_cast<float>(out.width) / 2, oy = static_cast<float>(out.height) / 2;
-    const float sx = w / 2, sy = h / 2;
+    const float my = mirrored ? -1.0f : 1.0f;
+    // Rows run down, so a counter-clockwise turn on screen is clockwise here; undo it to
+    // find where each pixel comes from: (u, v) in the bordered source, pixel centres at
+    // whole numbers.
+    const float du = c, dv = s * my;  // along a row of the output
     for (int j = 0; j < out.height; ++j) {
         const float qy = static_cast<float>(j) + 0.5f - oy;
-        for (int i = 0; i < out.width; ++i) {
-            const float qx = static_cast<float>(i) + 0.5f - ox;
-            // Rows run down, so a counter-clockwise turn on screen is clockwise here;
-            // undo it to find where the pixel comes from.
-            float u = c * qx - s * qy;
-            float v = s * qx + c * qy;
-            if (mirrored) v = -v;
-            u += sx - 0.5f;
-            v += sy - 0.5f;
-            const float fu = std::floor(u), fv = std::floor(v);
-            const int iu = static_cast<int>(fu), iv = static_cast<int>(fv);
-            if (iu < -1 || iv < -1 || iu >= source.width || iv >= source.height) continue;
-            const float tu = u - fu, tv = v - fv;
-            float a[4], b[4], d[4], e[4];
-            texel(iu, iv, a);
-            texel(iu + 1, iv, b);
-            texel(iu, iv + 1, d);
-            texel(iu + 1, iv + 1, e);
-            float m[4];
-            for (int k = 0; k < 4; ++k)
-                m[k] =
-                    (a[k] * (1 - tu) + b[k] * tu) * (1 - tv) + (d[k] * (1 - tu) + e[k] * tu) * tv;
-            if (m[0] <= 0.5f / 255.0f) continue;
-            auto straight = [&](float premultiplied) {
-                return static_cast<std::uint32_t>(
-                    std::clamp(std::lround(premultiplied / m[0]), 0l, 255l));
+        const float qx0 = 0.5f - ox;
+        float u = c * qx0 - s * qy + w / 2 + 0.5f;
+        float v = (s * qx0 + c * qy) * my + h / 2 + 0.5f;
+        std::uint32_t* row = out.pixels.data() + static_cast<std::size_t>(j) * out.width;
+        for (int i = 0; i < out.width; ++i, u += du, v += dv) {
+            if (u < 0 || v < 0 || u >= static_cast<float>(sw - 1) ||
+                v >= static_cast<float>(sh - 1))
+                continue;
+            const int iu = static_cast<int>(u), iv = static_cast<int>(v);
+            const std::uint32_t tu = static_cast<std::uint32_t>((u - static_cast<float>(iu)) * 256);
+            const std::uint32_t tv = static_cast<std::uint32_t>((v - static_cast<float>(iv)) * 256);
+            const std::uint32_t* p = pre.data() + static_cast<std::size_t>(iv) * sw + iu;
+            const std::uint32_t a = p[0], b = p[1], d = p[sw], e = p[sw + 1];
+            if ((a | b | d | e) == 0) continue;
+            // Bilinear weights out of 65536.
+            const std::uint32_t wa = (256 - tu) * (256 - tv), wb = tu * (256 - tv);
+            const std::uint32_t wd = (256 - tu) * tv, we = tu * tv;
+            auto mix = [&](int shift) {
+                return (((a >> shift) & 0xFF) * wa + ((b >> shift) & 0xFF) * wb +
+                        ((d >> shift) & 0xFF) * wd + ((e >> shift) & 0xFF) * we + 32768) >>
+                       16;
             };
-            out.pixels[static_cast<std::size_t>(j) * out.width + i] =
-                channel(m[0]) << 24 | straight(m[1]) << 16 | straight(m[2]) << 8 | straight(m[3]);
+            const std::uint32_t alpha = mix(24);
+            if (alpha == 0) continue;
+            auto straight = [alpha](std::uint32_t premultiplied) {
+                return std::min<std::uint32_t>(255, (premultiplied * 255 + alpha / 2) / alpha);
+            };
+            row[i] =
+                alpha << 24 | straight(mix(16)) << 16 | straight(mix(8)) << 8 | straight(mix(0));
         }
     }
 }

@@ -122,10 +122,11 @@ const SpriteRaster& TextureCache::upright(const Sprite& sprite, Vec2 ppu, int pa
 const CachedTexture* TextureCache::turnedSprite(const Sprite& sprite, Vec2 ppu, float radians,
                                                 bool mirrored, int padding) {
     ppu = {std::fabs(ppu.x), std::fabs(ppu.y)};
-    // The step that moves the picture's farthest corner by under half a pixel.
+    // Steps of an angle that moves the picture's farthest corner by a pixel, so the
+    // nearest step is off by at most half a pixel there.
     Vec2 size = sprite.bounds().size();
     float reach = std::max(1.0f, std::hypot(size.x * ppu.x, size.y * ppu.y) / 2);
-    float step = std::clamp(0.5f / reach, 0.004f, 0.05f);
+    float step = std::clamp(1.0f / reach, 0.002f, 0.1f);
     constexpr float kTurn = 6.2831853f;
     int steps = static_cast<int>(std::lround(kTurn / step));
     step = kTurn / static_cast<float>(steps);

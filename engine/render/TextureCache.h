@@ -9,7 +9,7 @@
 // A turned sprite is drawn upright from a picture of it turned on the CPU, sampled
 // between pixels, so its edges stay as soft as an upright one's at every angle (copying a
 // picture onto turned triangles picks the nearest texel and leaves them jagged). Angles
-// are kept in steps that move the picture's corners by under half a pixel.
+// are kept in steps that move the picture's corners by a pixel.
 //
 // On the software renderer a picture wider or taller than kBlock is kept in blocks of
 // kBlock pixels, each marked empty, opaque or mixed: empty blocks are never drawn and
