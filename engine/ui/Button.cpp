@@ -31,13 +31,21 @@ void Button::onPointerClick(const PointerEvent&) {
 }
 
 void Button::onActiveChanged(bool active) {
-    if (active) return;
-    // A button hidden under the finger lets go at once, so whatever it holds (a drive
-    // button's drive) stops with it; the finger's own release later reaches nothing. One
-    // torn down with its scene calls nothing on the way out.
+    // A button hidden or destroyed under the finger lets go at once, so whatever it holds
+    // (a drive button's drive) stops with it.
+    if (!active) onPressLost();
+}
+
+void Button::onPressLost() {
     const bool held = pressed_;
     pressed_ = clickArmed_ = false;
-    if (held && !destroyRequested()) invokeAll(onUp);
+    if (!held) return;
+    // A target torn down together with the button gets nothing on its way out.
+    std::vector<Call> release;
+    for (const Call& call : onUp)
+        if (const Object* target = call.target.get(); target && !target->destroyRequested())
+            release.push_back(call);
+    invokeAll(release);
 }
 
 }  // namespace rl

@@ -1,9 +1,9 @@
 #pragma once
 // A button: a press calls onDown, the release calls onUp (wherever the pointer is
-// then, or when the button is hidden while held), and a release over the button calls
-// onClick. Hold buttons wire onDown and onUp
-// (drive while held); ordinary buttons wire onClick. A button that is not interactable
-// still takes the press, so nothing behind it is hit, but does nothing.
+// then, or when the button is hidden or destroyed while held), and a release over the
+// button calls onClick. Hold buttons wire onDown and onUp (drive while held); ordinary
+// buttons wire onClick. A button that is not interactable still takes the press, so
+// nothing behind it is hit, but does nothing.
 #include <vector>
 
 #include "engine/core/Call.h"
@@ -33,6 +33,7 @@ class Button final : public PointerHandler {
     void onPointerDown(const PointerEvent&) override;
     void onPointerUp(const PointerEvent&) override;
     void onPointerClick(const PointerEvent&) override;
+    void onPressLost() override;
 
   protected:
     void onActiveChanged(bool active) override;

@@ -21,6 +21,11 @@ class PointerHandler : public Component {
     // Released over the same handler that got the press, without a drag in between.
     virtual void onPointerClick(const PointerEvent&) {}
 
+    // The press this handler took ends without a release: the handler was hidden or
+    // destroyed, or the scene it belongs to is being unloaded. It lets go of whatever the
+    // press holds; the finger's own release later reaches nothing.
+    virtual void onPressLost() {}
+
     virtual bool handlesDrag() const { return false; }
     virtual void onBeginDrag(const PointerEvent&) {}
     virtual void onDrag(const PointerEvent&) {}

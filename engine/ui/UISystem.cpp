@@ -259,4 +259,12 @@ void UISystem::handleUp(Vec2 position) {
     dragging_ = false;
 }
 
+void UISystem::onSceneUnload() {
+    PointerHandler* target = pressTarget_.get();
+    if (!target) return;
+    GameObject* root = &target->gameObject();
+    while (GameObject* parent = root->parentObject()) root = parent;
+    if (!root->survivesLoad()) target->onPressLost();
+}
+
 }  // namespace rl

@@ -72,6 +72,9 @@ class UISystem : public EngineSystem {
     static constexpr float kDragThreshold = 10;
 
     void onInput() override;
+    // A press on a control that the load tears down ends here, while the scene its
+    // release calls into is still whole.
+    void onSceneUnload() override;
 
   private:
     enum class EventKind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Wheel };

@@ -220,19 +220,27 @@ TEST_F(UiTest, HiddenWhileHeldReleasesAtOnceAndTheLateReleaseDoesNothing) {
     }
 }
 
-TEST_F(UiTest, DestroyedWhileHeldCallsNothing) {
-    // A reload tears the screens down: nothing of the old scene is called on the way out.
+TEST_F(UiTest, DestroyedWhileHeldLetsGoToWhatStays) {
+    // A driver call or a script tears the controls down under the finger: the button lets
+    // go as a hidden one does. A target torn down with it (the screen's own behaviour) gets
+    // nothing on its way out; the pad, which stays, gets the release.
     GameObject* screen = canvas("Canvas");
+    Pad* doomed = engine.createObject("ScreenPad", &screen->transform())->addComponent<Pad>();
     Button* b = button("Hold", screen, {.size = {300, 300}});
-    b->onUp = {call("StopCar")};
+    b->onDown = {call("LeftMove")};
+    b->onUp = {Call{Ref<Object>(doomed), "Click", {}}, call("StopCar")};
     ui.pointerDown({540, 960});
     frame();
     ASSERT_TRUE(b->pressed());
     engine.destroy(screen);
+    EXPECT_EQ(clicks(), std::vector<std::string>{"LeftMove"})
+        << "nothing before the end of the frame";
     frame();
+    EXPECT_EQ(clicks(), (std::vector<std::string>{"LeftMove", "StopCar"}));
     ui.pointerUp();
     frame();
-    EXPECT_TRUE(clicks().empty());
+    EXPECT_EQ(clicks(), (std::vector<std::string>{"LeftMove", "StopCar"}))
+        << "the finger's release belongs to a press the button no longer has";
 }
 
 TEST_F(UiTest, WiredThroughTheRegistryLikeASceneButton) {
