@@ -64,6 +64,13 @@ void CameraRig::snapTo(Transform& target) {
     snapPending_ = false;
     const float depth = transform().position().z;
     transform().setPosition({at.x + offset.x, at.y + offset.y, depth});
+    moveCamera();
+}
+
+void CameraRig::moveCamera() {
+    auto* system = engine().service<RenderSystem>();
+    Camera* view = targetCamera();
+    if (system && view) system->followRig(*view);
 }
 
 void CameraRig::LateUpdate() {
@@ -82,6 +89,7 @@ void CameraRig::LateUpdate() {
     at.x += (now.x + offset.x + leadX - at.x) * closing(damping_.x, dt);
     at.y += (now.y + offset.y + leadY - at.y) * closing(damping_.y, dt);
     transform().setPosition(at);
+    moveCamera();
 }
 
 }  // namespace rl

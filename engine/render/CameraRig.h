@@ -49,6 +49,9 @@ class CameraRig final : public Behaviour {
   private:
     friend class RenderSystem;
     void snapTo(Transform& target);
+    // Moves the camera along at once when this rig drives it, so that what runs after the
+    // rigs in LateUpdate (backdrop layers) sees the view this frame will show.
+    void moveCamera();
 
     Vec2 damping_{0.2f, 0.2f};
     Ref<Transform> followed_;  // the target of the last placement

@@ -110,14 +110,17 @@ void RenderSystem::onFrameEnd() {
     drawables_.compact();  // headless frames draw nothing, so this is where holes go
     rigs_.compact();
     cameras_.compact();
-    for (Camera* camera : cameras_.items) {
-        CameraRig* rig = activeRig(*camera);
-        // A rig on the camera's own object has moved it already.
-        if (!rig || &rig->gameObject() == &camera->gameObject()) continue;
-        Vec3 at = rig->transform().position();
-        Transform& t = camera->transform();
-        t.setPosition({at.x, at.y, t.position().z});
-    }
+    // Again here for a rig shown or hidden after LateUpdate.
+    for (Camera* camera : cameras_.items) followRig(*camera);
+}
+
+void RenderSystem::followRig(Camera& camera) {
+    CameraRig* rig = activeRig(camera);
+    // A rig on the camera's own object has moved it already.
+    if (!rig || &rig->gameObject() == &camera.gameObject()) return;
+    Vec3 at = rig->transform().position();
+    Transform& t = camera.transform();
+    t.setPosition({at.x, at.y, t.position().z});
 }
 
 View RenderSystem::view(int width, int height) const {

@@ -42,6 +42,8 @@ class RenderSystem final : public EngineSystem {
     Camera* mainCamera() const;
     // The live rig that drives `camera` now, or nullptr.
     CameraRig* activeRig(const Camera& camera) const;
+    // Puts `camera` where the rig that drives it stands, if any.
+    void followRig(Camera& camera);
 
     // The main camera's view at a picture size, and the sorted draw list of this moment;
     // with `near`, only the items that may show in that view.

@@ -14,7 +14,7 @@ void ParallaxBG::Start() {
 
 // The layer jumps by its own width once the camera's share has moved half a width past
 // the anchor; the new anchor shows from the next frame.
-void ParallaxBG::Update() {
+void ParallaxBG::LateUpdate() {
     if (!cameraPlayer) return;
     const float c = cameraPlayer->transform().position().x;
     const float temp = c * (1 - speedParallax);

@@ -20,7 +20,8 @@ class ParallaxBG : public rl::Behaviour {
     float speedParallax = 0;               // 1 stays on screen, 0 stays in the world
 
     void Start() override;
-    void Update() override;
+    // Runs after the camera rigs have placed the camera for this frame.
+    void LateUpdate() override;
 };
 
 class CloudsCreater : public rl::Behaviour {

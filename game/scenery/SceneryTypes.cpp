@@ -41,7 +41,9 @@ void registerSceneryBehaviours(rl::TypeRegistry& r) {
         .field("Lights", &BGobjectChecker::Lights)
         .field("Player", &BGobjectChecker::Player);
 
+    // After the camera rigs (order 0) in LateUpdate, so a layer sees the view of its frame.
     r.add<ParallaxBG, rl::Behaviour>("ParallaxBG")
+        .order(100)
         .field("cameraPlayer", &ParallaxBG::cameraPlayer)
         .field("length", &ParallaxBG::length)
         .field("startPos", &ParallaxBG::startPos)

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraRig.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Sprite.h"
@@ -84,6 +85,54 @@ TEST_F(Scenery, LayerFixedOnScreenWalksItsAnchorHomeOneWidthAFrame) {
         anchors.push_back(parallax->startPos);
     }
     EXPECT_EQ(anchors, (std::vector<float>{22, 12, 2, 2, 2, 2}));
+}
+
+TEST_F(Scenery, ParallaxLayerStandsWhereTheViewOfItsOwnFrameWantsIt) {
+    // The camera is driven by rigs, as in the game: one following the car, and a closer
+    // one that cuts the view to the egg at the impact. On every frame, the cut's included,
+    // the layer stands at its share of the camera position that frame shows. The layer is
+    // made first, as the backdrops come before the cameras in the scene.
+    rl::GameObject* layer = spriteObject("Layer", box(400, 4));
+    auto* parallax = layer->addComponent<ParallaxBG>();
+    parallax->speedParallax = 0.5f;
+    rl::GameObject* camera = engine.createObject("Camera");
+    parallax->cameraPlayer = camera;
+    auto* view = camera->addComponent<rl::Camera>();
+    view->setMainFlag(true);
+    rl::GameObject* car = engine.createObject("Car");
+    rl::GameObject* egg = engine.createObject("Egg");
+    egg->transform().setPosition({40, 0, 0});
+    auto rig = [&](const char* name, rl::GameObject* target, int priority) {
+        rl::GameObject* o = engine.createObject(name);
+        auto* r = o->addComponent<rl::CameraRig>();
+        r->camera = view;
+        r->follow = &target->transform();
+        r->priority = priority;
+        r->setDamping({0, 0});
+        return o;
+    };
+    rig("CarRig", car, 10);
+    rl::GameObject* eggRig = rig("EggRig", egg, 20);
+    eggRig->setActive(false);
+    engine.frame(0.02f);
+
+    struct Step {
+        const char* what;
+        float carX;
+        bool cut;
+        float wantCameraX;
+    };
+    const Step steps[] = {{"driving", 2, false, 2},
+                          {"driving on", 5, false, 5},
+                          {"the impact's cut", 6, true, 40},
+                          {"on the egg", 7, true, 40}};
+    for (const Step& s : steps) {
+        car->transform().setPosition({s.carX, 0, 0});
+        if (s.cut) eggRig->setActive(true);
+        engine.frame(0.02f);
+        EXPECT_FLOAT_EQ(camera->transform().position().x, s.wantCameraX) << s.what;
+        EXPECT_FLOAT_EQ(layer->transform().position().x, s.wantCameraX * 0.5f) << s.what;
+    }
 }
 
 TEST_F(Scenery, CloudsComeEveryThreeSecondsLiveTwentyFiveAndNeverExceedNine) {
