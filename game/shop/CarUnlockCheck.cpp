@@ -15,10 +15,13 @@ namespace {
 struct Band {
     int from;          // best distance in metres that enters the band
     const char* key;   // set once the band was announced
-    int car;           // the car it grants
+    int car;           // the car shop list's car it grants ("CAR" + n)
     const char* next;  // the board's text once announced; none in the last band
 };
 
+// The grants are the car shop list's: its distance cars are priced at these bands. The
+// carousel and the store screen keep no "CAR" key and reach their distance cars on the best
+// distance alone, so the board's grant leaves them as they are.
 constexpr Band kBands[] = {
     {25, "best25", 0, "50m to unlock next"},
     {50, "best50", 1, "80m to unlock next"},
