@@ -30,6 +30,7 @@ const SettingKey kSettingKeys[] = {
     {"ad_failure_rate", "windowed: the chance (0..1) that a test ad load fails anyway"},
     {"web_connect_timeout", "windowed: seconds a web request may take to connect"},
     {"web_total_timeout", "windowed: seconds a web request may take in all"},
+    {"ghost", "whether the best run's ghost car drives along: \"true\" or \"false\""},
 };
 const std::size_t kSettingKeyCount = std::size(kSettingKeys);
 
@@ -53,6 +54,10 @@ bool inRange(std::string_view key, const std::string& value, std::string& wanted
     }
     if (key == game::shop::kShopScreenSetting && !game::shop::shopScreenFromName(value)) {
         wanted = "wants \"list\", \"carousel\" or \"store\", got \"" + value + "\"";
+        return false;
+    }
+    if (key == "ghost" && value != "true" && value != "false") {
+        wanted = "wants \"true\" or \"false\", got \"" + value + "\"";
         return false;
     }
     if (key == "consent_status" && !consentStatusFromName(value)) {

@@ -1054,10 +1054,12 @@ def settings_panel():
 
 
 def screens(store, stage, others):
+    # The ghost button switches the best run's ghost car off and on; its label says which.
     pause = small_panel("PausePanel", "PAUSED", [
-        button("ResumeButton", "RESUME", (0.5, 0.58), (0, 0), (520, 140), "PauseGame"),
-        button("RetryButton", "RETRY", (0.5, 0.36), (0, 0), (520, 140), "ReloadGame", 0, art="ButtonBlue"),
-        button("HomeButton", "HOME", (0.5, 0.14), (0, 0), (520, 140), "Home", 0, art="ButtonGrey"),
+        button("ResumeButton", "RESUME", (0.5, 0.67), (0, 0), (520, 120), "PauseGame"),
+        button("GhostButton", "GHOST: ON", (0.5, 0.49), (0, 0), (520, 120), "ToggleGhost", art="ButtonOrange"),
+        button("RetryButton", "RETRY", (0.5, 0.31), (0, 0), (520, 120), "ReloadGame", 0, art="ButtonBlue"),
+        button("HomeButton", "HOME", (0.5, 0.13), (0, 0), (520, 120), "Home", 0, art="ButtonGrey"),
     ])
     setting = settings_panel()
     exit_dialog = small_panel("ExitDialog", "QUIT THE GAME?", [

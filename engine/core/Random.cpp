@@ -4,6 +4,7 @@ namespace rl {
 
 // splitmix64 to spread the seed, then a PCG-style 64-bit LCG with an xorshift output.
 void Random::setSeed(std::uint64_t seed) {
+    seed_ = seed;
     std::uint64_t z = seed + 0x9E3779B97F4A7C15ull;
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;

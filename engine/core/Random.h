@@ -8,6 +8,7 @@ class Random {
   public:
     explicit Random(std::uint64_t seed = 1) { setSeed(seed); }
     void setSeed(std::uint64_t seed);
+    std::uint64_t seed() const { return seed_; }  // the last seed set
     std::uint32_t next();
     // In [0, 1).
     float value();
@@ -17,6 +18,7 @@ class Random {
 
   private:
     std::uint64_t state_ = 0;
+    std::uint64_t seed_ = 1;
 };
 
 }  // namespace rl

@@ -29,6 +29,14 @@ constexpr const char* kCreateTable =
     "  value NOT NULL"
     ") WITHOUT ROWID;";
 
+// Byte runs (a best run's recording) live in a table of their own, so the values' table
+// keeps its shape.
+constexpr const char* kCreateBlobTable =
+    "CREATE TABLE IF NOT EXISTS blobs ("
+    "  key TEXT PRIMARY KEY NOT NULL,"
+    "  data BLOB NOT NULL"
+    ") WITHOUT ROWID;";
+
 // Codes that say the file itself is bad, as opposed to the file system refusing us.
 bool isDamage(int rc) {
     switch (rc & 0xff) {
@@ -197,6 +205,28 @@ int restoreTheKey(sqlite3* conn) {
     return rc;
 }
 
+// Reads every stored byte run; a row that holds something else is named and left out.
+int readBlobs(sqlite3* conn, std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& out) {
+    sqlite3_stmt* select = nullptr;
+    int rc = sqlite3_prepare_v2(conn, "SELECT key, data FROM blobs", -1, &select, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(select)) == SQLITE_ROW) {
+        rc = SQLITE_OK;
+        const unsigned char* key = sqlite3_column_text(select, 0);
+        if (!key) continue;
+        std::string name(reinterpret_cast<const char*>(key), sqlite3_column_bytes(select, 0));
+        if (sqlite3_column_type(select, 1) != SQLITE_BLOB) {
+            log::error("saved data: refused the stored bytes of \"" + name + "\" (" +
+                       typeName(sqlite3_column_type(select, 1)) + ")");
+            continue;
+        }
+        const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(select, 1));
+        const auto size = static_cast<std::size_t>(sqlite3_column_bytes(select, 1));
+        out.emplace_back(std::move(name), std::vector<std::uint8_t>(data, data + size));
+    }
+    sqlite3_finalize(select);
+    return rc;
+}
+
 }  // namespace
 
 PrefDatabase::PrefDatabase(sqlite3* conn) : conn_(conn) {}
@@ -211,7 +241,7 @@ PrefDatabase::~PrefDatabase() {
         checkpointer_.join();
     }
     sqlite3_close(checkpointConn_);
-    for (sqlite3_stmt* statement : {begin_, upsert_, commit_, rollback_}) {
+    for (sqlite3_stmt* statement : {begin_, upsert_, upsertBlob_, commit_, rollback_}) {
         sqlite3_finalize(statement);
     }
     // The last connection to close checkpoints the WAL into the database and removes it.
@@ -243,8 +273,9 @@ PrefDatabase::Opened PrefDatabase::open(const std::filesystem::path& file) {
                    " journal, saving will be slower");
     }
     sqlite3_busy_timeout(conn, kBusyTimeoutMs);
-    rc = sqlite3_exec(conn, (std::string("PRAGMA synchronous=NORMAL;") + kCreateTable).c_str(),
-                      nullptr, nullptr, nullptr);
+    rc = sqlite3_exec(
+        conn, (std::string("PRAGMA synchronous=NORMAL;") + kCreateTable + kCreateBlobTable).c_str(),
+        nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return failure(rc, conn);
 
     // A table that lost its key takes every write as a new row and reads back an old one:
@@ -283,6 +314,8 @@ PrefDatabase::Opened PrefDatabase::open(const std::filesystem::path& file) {
     }
     sqlite3_finalize(select);
     if (rc != SQLITE_DONE) return failure(rc, conn);
+    rc = readBlobs(conn, out.blobs);
+    if (rc != SQLITE_DONE) return failure(rc, conn);
 
     if (!db->prepareStatements()) return failure(sqlite3_errcode(conn), conn);
     db->startCheckpointer(file);  // if it cannot start, SQLite checkpoints in commits instead
@@ -299,10 +332,11 @@ bool PrefDatabase::prepareStatements() {
     return prepare("BEGIN", &begin_) &&
            prepare("INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)",
                    &upsert_) &&
+           prepare("INSERT OR REPLACE INTO blobs (key, data) VALUES (?1, ?2)", &upsertBlob_) &&
            prepare("COMMIT", &commit_) && prepare("ROLLBACK", &rollback_);
 }
 
-bool PrefDatabase::save(std::span<const PrefRow> rows) {
+bool PrefDatabase::save(std::span<const PrefRow> rows, std::span<const BlobRow> blobs) {
     if (!step(begin_)) return false;
     bool ok = true;
     for (const PrefRow& row : rows) {
@@ -317,6 +351,15 @@ bool PrefDatabase::save(std::span<const PrefRow> rows) {
         }
         ok = step(upsert_);
         if (!ok) break;
+    }
+    for (const BlobRow& blob : blobs) {
+        if (!ok) break;
+        sqlite3_bind_text(upsertBlob_, 1, blob.key.data(), static_cast<int>(blob.key.size()),
+                          SQLITE_STATIC);
+        static const std::uint8_t kNothing = 0;  // a null pointer would store NULL, not no bytes
+        sqlite3_bind_blob(upsertBlob_, 2, blob.bytes.empty() ? &kNothing : blob.bytes.data(),
+                          static_cast<int>(blob.bytes.size()), SQLITE_STATIC);
+        ok = step(upsertBlob_);
     }
     if (ok) ok = step(commit_);
     if (!ok && !sqlite3_get_autocommit(conn_)) {

@@ -12,6 +12,7 @@
 // takes the write lock between two writes and restarts it, and the next write waits for
 // that one fsync (the writer waits for locks rather than fail).
 #include <condition_variable>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -40,7 +41,8 @@ class PrefDatabase {
         Status status = Status::Failed;
         std::unique_ptr<PrefDatabase> db;                       // set when Ok
         std::vector<std::pair<std::string, PrefValue>> values;  // the stored values, when Ok
-        std::string detail;                                     // what went wrong otherwise
+        std::vector<std::pair<std::string, std::vector<std::uint8_t>>> blobs;  // and byte runs
+        std::string detail;  // what went wrong otherwise
     };
 
     // Opens or creates `file`, checks it (quick_check) and reads every stored value.
@@ -50,8 +52,9 @@ class PrefDatabase {
     PrefDatabase(const PrefDatabase&) = delete;
     PrefDatabase& operator=(const PrefDatabase&) = delete;
 
-    // Writes `rows` in one transaction. On failure nothing is written and lastError() says why.
-    bool save(std::span<const PrefRow> rows);
+    // Writes `rows` and `blobs` in one transaction. On failure nothing is written and
+    // lastError() says why; a blob is replaced only when the whole transaction commits.
+    bool save(std::span<const PrefRow> rows, std::span<const BlobRow> blobs = {});
     const std::string& lastError() const { return lastError_; }
 
   private:
@@ -66,6 +69,7 @@ class PrefDatabase {
     sqlite3* conn_ = nullptr;
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* upsertBlob_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;
     sqlite3_stmt* rollback_ = nullptr;
     std::string lastError_;

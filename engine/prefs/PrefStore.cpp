@@ -110,6 +110,7 @@ PrefStore::OpenResult PrefStore::open(const fs::path& dataDir) {
     }
 
     for (auto& [key, value] : opened.values) store->entries_.emplace(std::move(key), Entry{value});
+    for (auto& [key, bytes] : opened.blobs) store->blobs_.emplace(std::move(key), std::move(bytes));
     store->db_ = std::move(opened.db);
     OpenResult result;
     result.store = std::move(store);
@@ -169,8 +170,35 @@ void PrefStore::put(std::string_view key, PrefValue value) {
     }
 }
 
+std::span<const std::uint8_t> PrefStore::getBlob(std::string_view key) const {
+    auto it = blobs_.find(key);
+    if (it == blobs_.end()) return {};
+    return it->second;
+}
+
+bool PrefStore::hasBlob(std::string_view key) const {
+    return blobs_.find(key) != blobs_.end();
+}
+
+void PrefStore::setBlob(std::string_view key, std::vector<std::uint8_t> bytes) {
+    if (bytes.size() > kMaxBlobBytes) {
+        log::error("saved data: refused " + std::to_string(bytes.size()) + " bytes for \"" +
+                   std::string(key) + "\" (at most " + std::to_string(kMaxBlobBytes) +
+                   "); it keeps its bytes");
+        return;
+    }
+    auto it = blobs_.find(key);
+    if (it == blobs_.end()) {
+        blobs_.emplace(std::string(key), std::move(bytes));
+    } else {
+        it->second = std::move(bytes);
+    }
+    if (std::find(dirtyBlobs_.begin(), dirtyBlobs_.end(), key) == dirtyBlobs_.end())
+        dirtyBlobs_.emplace_back(key);
+}
+
 void PrefStore::flush() {
-    if (dirty_.empty()) return;
+    if (dirty_.empty() && dirtyBlobs_.empty()) return;
     if (flushesToSkip_ > 0) {
         --flushesToSkip_;
         return;
@@ -179,12 +207,14 @@ void PrefStore::flush() {
 }
 
 void PrefStore::write() {
-    if (dirty_.empty()) return;
+    if (dirty_.empty() && dirtyBlobs_.empty()) return;
     if (db_) {
         batch_.clear();
         for (const Map::value_type* entry : dirty_)
             batch_.push_back({entry->first, entry->second.value});
-        if (!db_->save(batch_)) {
+        blobBatch_.clear();
+        for (const std::string& key : dirtyBlobs_) blobBatch_.push_back({key, blobs_.at(key)});
+        if (!db_->save(batch_, blobBatch_)) {
             if (saveProblem_.empty()) {
                 log::error("saved data: cannot write " + file_.string() + " (" + db_->lastError() +
                            "); progress is kept in memory and the write tried again, less "
@@ -202,6 +232,7 @@ void PrefStore::write() {
     }
     for (Map::value_type* entry : dirty_) entry->second.dirty = false;
     dirty_.clear();
+    dirtyBlobs_.clear();
 }
 
 std::string indexedKey(std::string_view prefix, int index) {

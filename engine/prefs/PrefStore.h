@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -59,6 +60,15 @@ class PrefStore {
     // NaN and infinities are refused (logged once per key), leaving the key as it was.
     void setFloat(std::string_view key, float value);
 
+    // Named runs of bytes (a best run's recording), kept in a table of their own and written
+    // by flush() in the same transaction as the values: the stored copy is replaced only
+    // once the new one is complete. An absent name reads as no bytes.
+    std::span<const std::uint8_t> getBlob(std::string_view key) const;
+    bool hasBlob(std::string_view key) const;
+    // Refuses (logged) more than kMaxBlobBytes, leaving the stored bytes as they were.
+    void setBlob(std::string_view key, std::vector<std::uint8_t> bytes);
+    static constexpr std::size_t kMaxBlobBytes = 16u << 20;
+
     // Writes every key changed since the last flush in one transaction. A failed write is
     // logged once and retried with a back-off: after the n-th failure in a row the next
     // 2^(n-1) flushes (at most kMaxFlushesSkipped) keep the keys in memory without trying.
@@ -89,6 +99,9 @@ class PrefStore {
     Map entries_;
     std::vector<Map::value_type*> dirty_;  // map nodes never move and are never erased
     std::vector<PrefRow> batch_;           // reused by flush
+    std::unordered_map<std::string, std::vector<std::uint8_t>, KeyHash, std::equal_to<>> blobs_;
+    std::vector<std::string> dirtyBlobs_;  // names changed since the last flush
+    std::vector<BlobRow> blobBatch_;
     std::unordered_set<std::string> refusedKeys_;
     std::filesystem::path file_;
     LockFile lock_;  // declared before db_ so it is released after the database closes

@@ -10,7 +10,9 @@
 #include "game/flow/FollowCamera.h"
 #include "game/flow/GameOver.h"
 #include "game/flow/GameOverBoard.h"
+#include "game/flow/GhostCar.h"
 #include "game/flow/MyTimer.h"
+#include "game/flow/RunRecorder.h"
 #include "game/vehicle/MainController.h"
 
 namespace game {
@@ -58,6 +60,7 @@ void registerFlowBehaviours(rl::TypeRegistry& r) {
         .field("tPlayer", &F::tPlayer)
         .field("tFollowTarget", &F::tFollowTarget)
         .field("Player", &F::Player)
+        .field("PlayerIndex", &F::PlayerIndex)
         .field("carController", &F::carController)
         .field("target", &F::target)
         .field("MoveLeft", &F::MoveLeft)
@@ -70,6 +73,7 @@ void registerFlowBehaviours(rl::TypeRegistry& r) {
         .operation("ReloadGame", &F::ReloadGame)
         .operation("Home", &F::Home)
         .operation("PauseGame", &F::PauseGame)
+        .operation("ToggleGhost", &F::ToggleGhost)
         .operation("OpenStore", &F::OpenStore)
         .operation("OpenStage", &F::OpenStage)
         .operation("CloseStage", &F::CloseStage)
@@ -109,6 +113,23 @@ void registerFlowBehaviours(rl::TypeRegistry& r) {
         .operation("RemoveTarget", &G::RemoveTarget)
         .operation("SlowMotion", &G::SlowMotion)
         .operation("SlowMotionStop", &G::SlowMotionStop);
+
+    // The recorder runs its steps after the run controller's; it moves the ghost itself.
+    using R = RunRecorder;
+    r.add<R, rl::Behaviour>("RunRecorder")
+        .order(50)
+        .instance("instance", &R::instance)
+        .field("hasBest", &R::hasBest)
+        .field("bestSteps", &R::bestSteps)
+        .field("steps", &R::steps)
+        .field("recording", &R::recording)
+        .field("finished", &R::finished)
+        .field("ghost", &R::ghost)
+        .operation("ToggleGhost", &R::ToggleGhost);
+
+    r.add<GhostCar, rl::Behaviour>("GhostCar")
+        .field("shownStep", &GhostCar::shownStep)
+        .field("finished", &GhostCar::finished);
 
     r.add<GameOverBoard, rl::Behaviour>("GameOverBoard")
         .field("RunScoreText", &GameOverBoard::RunScoreText)

@@ -54,6 +54,7 @@ class FollowCamera : public rl::Behaviour {
 
     // Set at run time.
     rl::Ref<rl::GameObject> Player;
+    int PlayerIndex = 0;  // the entry of PlayerList that Player was built from
     rl::Ref<MainController> carController;
     rl::Ref<rl::Transform> target;
     bool MoveLeft = false;
@@ -72,6 +73,7 @@ class FollowCamera : public rl::Behaviour {
     void ReloadGame(int index);
     void Home(int index);
     void PauseGame();
+    void ToggleGhost();  // the pause panel's ghost button
     void OpenStore();
     void OpenStage();
     void CloseStage();

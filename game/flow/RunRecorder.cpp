@@ -1,0 +1,143 @@
+#include "game/flow/RunRecorder.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Input.h"
+#include "game/audio/SoundController.h"
+#include "game/flow/FollowCamera.h"
+#include "game/flow/GameOver.h"
+#include "game/flow/GameServices.h"
+#include "game/flow/GhostCar.h"
+#include "game/flow/Keys.h"
+
+namespace game {
+namespace {
+
+std::uint8_t driveInput() {
+    std::uint8_t input = 0;
+    if (FollowCamera* run = FollowCamera::instance.get()) {
+        if (run->MoveRight) input |= kInputRightButton;
+        if (run->MoveLeft) input |= kInputLeftButton;
+    }
+    if (rl::input().getKey(rl::Key::Right)) input |= kInputRightKey;
+    if (rl::input().getKey(rl::Key::Left)) input |= kInputLeftKey;
+    return input;
+}
+
+}  // namespace
+
+bool RunRecorder::ghostEnabled() {
+    return settings().get("ghost", "true") != "false" && prefs().getInt(kGhostOffKey) == 0;
+}
+
+void RunRecorder::Awake() {
+    instance = this;
+}
+
+void RunRecorder::Start() {
+    FollowCamera* runController = FollowCamera::instance.get();
+    if (runController && runController->Player)
+        for (rl::GameObject* body : carBodies(*runController->Player))
+            bodies_.push_back(&body->transform());
+    run.car = runController ? runController->PlayerIndex : 0;
+    run.theme = prefs().getInt(keys::kLiveBack);
+    run.seed = engine().random().seed();
+    run.parts = static_cast<int>(bodies_.size());
+    pose_.resize(bodies_.size());
+
+    const auto bytes = prefs().getBlob(kBestRunKey);
+    if (!bytes.empty()) {
+        std::string error;
+        hasBest = decodeRecording(bytes, best, error);
+        if (!hasBest) rl::log::error("the best run's recording cannot be read: " + error);
+        bestSteps = hasBest ? best.steps() : 0;
+    }
+    keepGhost();
+    showGhostSetting();
+}
+
+void RunRecorder::FixedUpdate() {
+    if (finished || bodies_.empty()) return;
+    if (!recording) {
+        if (!FollowCamera::PlayerMovement || FollowCamera::GameOver) return;
+        recording = true;
+        run.step = rl::time().fixedDeltaTime();
+    }
+    sample();
+    ++steps;
+    if (ghost) ghost->follow(steps);
+    if (FollowCamera::GameOver) finish();
+}
+
+void RunRecorder::sample() {
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        const rl::Vec3 at = bodies_[i]->position();
+        pose_[i] = {at.x, at.y, bodies_[i]->rotation()};
+    }
+    if (run.steps() < RunRecording::kMaxSteps) run.add(driveInput(), pose_);
+}
+
+// The impact ended the run: its recording is complete. A best run's replaces the saved one
+// in the frame's write of the saved data, in one transaction, so a kill at any moment leaves
+// either the old recording or the new one.
+void RunRecorder::finish() {
+    recording = false;
+    finished = true;
+    const std::vector<std::uint8_t> bytes = encodeRecording(run);
+    if (GameOver::beatBest) prefs().setBlob(kBestRunKey, bytes);
+}
+
+void RunRecorder::Update() {
+    keepGhost();
+}
+
+// Makes the ghost when it is wanted and missing, and removes it when switched off.
+void RunRecorder::keepGhost() {
+    const bool wanted = hasBest && ghostEnabled();
+    if (wanted && !ghost) {
+        FollowCamera* runController = FollowCamera::instance.get();
+        const int car = best.car;
+        if (!runController || car < 0 ||
+            car >= static_cast<int>(runController->PlayerList.size()) ||
+            !runController->PlayerList[static_cast<std::size_t>(car)]) {
+            rl::log::error("ghost: the best run drove car " + std::to_string(car) +
+                           ", which is not in the car list; no ghost");
+            hasBest = false;
+            return;
+        }
+        const rl::Template* flag = nullptr;
+        if (runController->EggObject)
+            if (auto* egg = runController->EggObject->getComponent<GameOver>())
+                flag = egg->GameOverPointPref;
+        rl::GameObject* object = engine().createObject("Ghost");
+        auto* car_ = object->addComponent<GhostCar>();
+        if (!car_->build(best, *runController->PlayerList[static_cast<std::size_t>(car)], flag,
+                         prefs().getInt(keys::kBest))) {
+            engine().destroy(object);
+            hasBest = false;
+            return;
+        }
+        ghost = car_;
+        if (recording || finished) ghost->follow(steps);
+    } else if (!wanted && ghost) {
+        engine().destroy(&ghost->gameObject());
+        ghost = nullptr;
+    }
+}
+
+void RunRecorder::ToggleGhost() {
+    if (SoundController::Instance) SoundController::Instance->OnButtonTap();
+    prefs().setInt(kGhostOffKey, prefs().getInt(kGhostOffKey) == 0 ? 1 : 0);
+    keepGhost();
+    showGhostSetting();
+}
+
+// The pause panel's ghost button says whether the ghost is on.
+void RunRecorder::showGhostSetting() {
+    rl::GameObject* label = engine().findObject(kGhostLabelPath);
+    if (auto* text = label ? label->getComponent<rl::Text>() : nullptr)
+        text->text = ghostEnabled() ? "GHOST: ON" : "GHOST: OFF";
+}
+
+}  // namespace game

@@ -1,0 +1,52 @@
+#pragma once
+// Records every run, step by step, from the moment the car may be driven to the impact on
+// the egg. A run that beats the best distance leaves its recording as the best run's, in the
+// saved data. Keeps the run's ghost: the best run's car, while the ghost is switched on.
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "game/flow/RunRecording.h"
+
+namespace game {
+
+class GhostCar;
+
+class RunRecorder : public rl::Behaviour {
+  public:
+    static inline rl::Ref<RunRecorder> instance;
+
+    static constexpr const char* kBestRunKey = "bestRun";    // saved bytes: the best run
+    static constexpr const char* kGhostOffKey = "GhostOff";  // saved int: 1 = ghost off
+
+    RunRecording run;   // this run's recording so far
+    RunRecording best;  // the best run's, as loaded at the start of this scene
+    bool hasBest = false;
+    int bestSteps = 0;       // steps of the best run's recording, 0 without one
+    int steps = 0;           // physics steps since the drive became possible
+    bool recording = false;  // between the drive becoming possible and the impact
+    bool finished = false;   // the run ended and its recording is complete
+    rl::Ref<GhostCar> ghost;
+
+    void Awake() override;
+    void Start() override;
+    void FixedUpdate() override;
+    void Update() override;
+
+    // The pause panel's ghost button: switches the saved preference.
+    void ToggleGhost();
+    // The ghost is on: the settings allow it and the player has not switched it off.
+    static bool ghostEnabled();
+
+  private:
+    void sample();
+    void finish();
+    void keepGhost();
+    void showGhostSetting();
+    static constexpr const char* kGhostLabelPath = "Canvas/PausePanel/Board/GhostButton/Label";
+    std::vector<rl::Transform*> bodies_;
+    std::vector<RunPose> pose_;  // reused by sample()
+};
+
+}  // namespace game
