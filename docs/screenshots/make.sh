@@ -2,8 +2,8 @@
 # Makes the README's screenshots with `ridgeline --screenshot`, no display needed:
 # the home screen, a run in progress, the impact, the game-over panel, the props along
 # the course (a station and a crane), runs under the night and the moon themes' skies, the
-# two shop lists, the car and theme carousels and the store screen, at 540 x 960 and
-# 1080 x 1920. Then, when xvfb-run and python3 are there, the whole of a 1366 x 768 screen
+# two shop lists, the car and theme carousels, the store screen and the ghost of the best
+# run, at 540 x 960 and 1080 x 1920. Then, when xvfb-run and python3 are there, the whole of a 1366 x 768 screen
 # under Xvfb with the game's window open on it as a player starts it (no --window), to show
 # that the window fits: desktop-1366x768.png.
 #   docs/screenshots/make.sh [build dir]        (default build/release)
@@ -21,7 +21,7 @@ data=$(mktemp -d "${TMPDIR:-/tmp}/ridgeline-shots.XXXXXX")
 trap 'rm -rf "$data"' EXIT
 for size in 540x960 1080x1920; do
     for shot in home run impact game-over props night moon shop-cars shop-locked shop-themes \
-        carousel-cars carousel-themes store; do
+        carousel-cars carousel-themes store ghost; do
         script=()
         [[ "$shot" == home ]] || script=(--script "$here/$shot.txt")
         # A shot of the other shop screens brings the settings that open them.

@@ -19,13 +19,14 @@ void collectBodies(rl::GameObject& object, std::vector<rl::GameObject*>& out) {
         collectBodies(child->gameObject(), out);
 }
 
-// Copies the sprites of `source` and of its children that are not bodies of their own onto
-// new objects under `into`, translucent and just behind the player's car. Each sprite gets
-// an object of its own whose depth keeps the car's own order (the hub over the tyre).
+// Copies the sprites of the body `source` (not those of its children: the window, the hubs)
+// onto new objects under `into`, translucent and just behind the player's car: the ghost is
+// the car's silhouette. Turned sprites are the dear ones to draw in software, and a car
+// has several. Each sprite gets an object of its own whose depth keeps the car's own order.
 void copyLook(rl::Engine& engine, const rl::GameObject& source, rl::Transform& into) {
     for (const rl::SpriteRenderer* sprite : source.getComponents<rl::SpriteRenderer>()) {
         rl::GameObject* look = engine.createObject(source.name() + "Look", &into);
-        constexpr int kTopOrder = 20;  // the highest order a car's sprite uses, and some
+        constexpr int kTopOrder = 20;  // above any order a car's sprite uses
         look->transform().setLocalPosition(
             {0, 0, 0.001f * static_cast<float>(kTopOrder - sprite->sortingOrder())});
         auto* copy = look->addComponent<rl::SpriteRenderer>();
@@ -37,15 +38,6 @@ void copyLook(rl::Engine& engine, const rl::GameObject& source, rl::Transform& i
         copy->setFlipY(sprite->flipY());
         copy->setSortingLayer(sprite->sortingLayer());
         copy->setSortingOrder(GhostCar::kSortingOrder);
-    }
-    for (rl::Transform* child : source.transform().children()) {
-        const rl::GameObject& object = child->gameObject();
-        if (object.getComponent<rl::Rigidbody2D>() || !object.activeSelf()) continue;
-        rl::GameObject* copy = engine.createObject(object.name(), &into);
-        copy->transform().setLocalPosition(child->localPosition());
-        copy->transform().setLocalRotation(child->localRotation());
-        copy->transform().setLocalScale(child->localScale());
-        copyLook(engine, object, copy->transform());
     }
 }
 

@@ -27,8 +27,8 @@ std::uint8_t driveInput() {
 
 }  // namespace
 
-bool RunRecorder::ghostEnabled() {
-    return settings().get("ghost", "true") != "false" && prefs().getInt(kGhostOffKey) == 0;
+bool RunRecorder::ghostEnabled() const {
+    return settingsAllowGhost_ && prefs().getInt(kGhostOffKey) == 0;
 }
 
 void RunRecorder::Awake() {
@@ -36,6 +36,7 @@ void RunRecorder::Awake() {
 }
 
 void RunRecorder::Start() {
+    settingsAllowGhost_ = settings().get("ghost", "true") != "false";
     FollowCamera* runController = FollowCamera::instance.get();
     if (runController && runController->Player)
         for (rl::GameObject* body : carBodies(*runController->Player))

@@ -36,8 +36,8 @@ class RunRecorder : public rl::Behaviour {
 
     // The pause panel's ghost button: switches the saved preference.
     void ToggleGhost();
-    // The ghost is on: the settings allow it and the player has not switched it off.
-    static bool ghostEnabled();
+    // The ghost is on: the settings file allows it and the player has not switched it off.
+    bool ghostEnabled() const;
 
   private:
     void sample();
@@ -46,7 +46,8 @@ class RunRecorder : public rl::Behaviour {
     void showGhostSetting();
     static constexpr const char* kGhostLabelPath = "Canvas/PausePanel/Board/GhostButton/Label";
     std::vector<rl::Transform*> bodies_;
-    std::vector<RunPose> pose_;  // reused by sample()
+    std::vector<RunPose> pose_;       // reused by sample()
+    bool settingsAllowGhost_ = true;  // "ghost" of the settings file, read once a load
 };
 
 }  // namespace game

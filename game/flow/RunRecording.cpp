@@ -28,10 +28,6 @@ std::uint32_t checksum(std::span<const std::uint8_t> bytes) {
 class Writer {
   public:
     std::vector<std::uint8_t> bytes;
-    void raw(const void* data, std::size_t size) {
-        const auto* p = static_cast<const std::uint8_t*>(data);
-        bytes.insert(bytes.end(), p, p + size);
-    }
     void fixed(std::uint64_t value, int size) {
         for (int i = 0; i < size; ++i) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
     }
@@ -114,7 +110,9 @@ RunPose RunRecording::pose(int stepIndex, int part) const {
 
 std::vector<std::uint8_t> encodeRecording(const RunRecording& r) {
     Writer w;
-    w.raw(kMagic, sizeof kMagic);
+    w.bytes.reserve(64 + static_cast<std::size_t>(r.steps()) *
+                             (1 + 3 * static_cast<std::size_t>(r.parts)));
+    for (char c : kMagic) w.bytes.push_back(static_cast<std::uint8_t>(c));
     w.varint(RunRecording::kFormatVersion);
     w.signedVarint(r.car);
     w.signedVarint(r.theme);
