@@ -28,6 +28,7 @@ target_compile_definitions(rl_app_desktop PRIVATE
 add_library(rl_app STATIC
     ${CMAKE_CURRENT_LIST_DIR}/AppSettings.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HeadlessApp.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Replay.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SaveNotice.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Session.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Types.cpp

@@ -18,6 +18,7 @@
 #include "app/Content.h"
 #include "app/Folders.h"
 #include "app/HeadlessApp.h"
+#include "app/Replay.h"
 #include "app/Types.h"
 #include "app/WindowApp.h"
 #include "engine/audio/AudioClip.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
     CLI::App cli{"Ridgeline: a side-view 2D driving game with an egg on the roof.", "ridgeline"};
     bool headless = false;
     std::string scriptPath, dataDir, settingsPath, scenePath, windowSize, screenshotPath;
+    std::string recordPath, replayPath;
     std::optional<std::uint64_t> seed;
     int fps = 60;
     cli.add_flag("--headless", headless, "Run without window, sound or network, on a fixed clock");
@@ -110,6 +112,13 @@ int main(int argc, char** argv) {
     cli.add_option("--scene", scenePath, "The scene file to load as build index 0")
         ->type_name("FILE")
         ->default_str(rl::app::contentPath(rl::app::kGameScene));
+    cli.add_option("--record", recordPath,
+                   "Write the recording of every run of the session to FILE")
+        ->type_name("FILE");
+    cli.add_option("--replay", replayPath,
+                   "Drive the runs of a --record FILE again, printing where the car is; in a "
+                   "window unless --headless. The saved data is not touched")
+        ->type_name("FILE");
     cli.set_version_flag("--version", std::string(RL_VERSION));
     for (CLI::Option* option : cli.get_options())
         option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
@@ -129,7 +138,19 @@ int main(int argc, char** argv) {
 
     // The script: parsed whole before anything runs.
     std::string scriptName, scriptText;
-    if (!scriptPath.empty()) {
+    const bool replay = !replayPath.empty();
+    if (replay) {
+        std::string problem;
+        if (!rl::app::replayScript(replayPath, scriptText, problem)) {
+            std::cerr << problem << "\n";
+            return kBadInput;
+        }
+        if (!scriptPath.empty()) {
+            std::cerr << "ridgeline: --replay and --script cannot be given together\n";
+            return kBadInput;
+        }
+        scriptName = replayPath;
+    } else if (!scriptPath.empty()) {
         scriptName = scriptPath == "-" ? "<stdin>" : scriptPath;
         std::string problem;
         if (!readScript(scriptPath, scriptText, problem)) {
@@ -197,9 +218,16 @@ int main(int argc, char** argv) {
         return rl::app::kNoWindow;
     }
 
+    // A replay plays on saved data of its own in memory: the player's is never touched.
     const auto openStarted = std::chrono::steady_clock::now();
-    rl::PrefStore::OpenResult opened = rl::PrefStore::open(dataDir);
+    rl::PrefStore::OpenResult opened;
+    if (replay)
+        opened.store = rl::PrefStore::inMemory();
+    else
+        opened = rl::PrefStore::open(dataDir);
     const double savedDataSeconds = secondsSince(openStarted);
+    std::optional<rl::app::SessionRecorder> recorder;
+    if (!recordPath.empty()) recorder.emplace(recordPath).install();
     if (!opened.ok()) {
         std::cerr << "ridgeline: " << opened.message << "\n";
         return kSavedDataUnavailable;

@@ -87,6 +87,7 @@ void RunRecorder::finish() {
     finished = true;
     const std::vector<std::uint8_t> bytes = encodeRecording(run);
     if (GameOver::beatBest) prefs().setBlob(kBestRunKey, bytes);
+    if (OnRunRecorded) OnRunRecorded(bytes);
 }
 
 void RunRecorder::Update() {

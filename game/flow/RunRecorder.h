@@ -2,6 +2,8 @@
 // Records every run, step by step, from the moment the car may be driven to the impact on
 // the egg. A run that beats the best distance leaves its recording as the best run's, in the
 // saved data. Keeps the run's ghost: the best run's car, while the ghost is switched on.
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,8 @@ class GhostCar;
 class RunRecorder : public rl::Behaviour {
   public:
     static inline rl::Ref<RunRecorder> instance;
+    // Receives every finished run's recording (the app's --record); empty for none.
+    static inline std::function<void(const std::vector<std::uint8_t>&)> OnRunRecorded;
 
     static constexpr const char* kBestRunKey = "bestRun";    // saved bytes: the best run
     static constexpr const char* kGhostOffKey = "GhostOff";  // saved int: 1 = ghost off

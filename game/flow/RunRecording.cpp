@@ -6,7 +6,7 @@
 namespace game {
 namespace {
 
-constexpr char kMagic[] = {'R', 'L', 'R', 'U', 'N'};
+constexpr char kRecordingMagic[] = {'R', 'L', 'R', 'U', 'N'};
 constexpr float kPositionUnits = 1000.0f;  // per world unit
 constexpr float kAngleUnits = 100.0f;      // per degree
 constexpr int kChannels = 3;               // x, y, angle
@@ -112,7 +112,7 @@ std::vector<std::uint8_t> encodeRecording(const RunRecording& r) {
     Writer w;
     w.bytes.reserve(64 + static_cast<std::size_t>(r.steps()) *
                              (1 + 3 * static_cast<std::size_t>(r.parts)));
-    for (char c : kMagic) w.bytes.push_back(static_cast<std::uint8_t>(c));
+    for (char c : kRecordingMagic) w.bytes.push_back(static_cast<std::uint8_t>(c));
     w.varint(RunRecording::kFormatVersion);
     w.signedVarint(r.car);
     w.signedVarint(r.theme);
@@ -137,11 +137,11 @@ std::vector<std::uint8_t> encodeRecording(const RunRecording& r) {
 }
 
 bool decodeRecording(std::span<const std::uint8_t> bytes, RunRecording& out, std::string& error) {
-    if (bytes.size() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
+    if (bytes.size() < sizeof kRecordingMagic || std::memcmp(bytes.data(), kRecordingMagic, sizeof kRecordingMagic) != 0) {
         error = "not a Ridgeline recording";
         return false;
     }
-    Reader in(bytes.subspan(sizeof kMagic));
+    Reader in(bytes.subspan(sizeof kRecordingMagic));
     const std::uint64_t version = in.varint();
     if (in.failed()) {
         error = "a recording cut short in its header";
@@ -152,7 +152,7 @@ bool decodeRecording(std::span<const std::uint8_t> bytes, RunRecording& out, std
                 "; this game reads version " + std::to_string(RunRecording::kFormatVersion);
         return false;
     }
-    if (bytes.size() < sizeof kMagic + 4 ||
+    if (bytes.size() < sizeof kRecordingMagic + 4 ||
         checksum(bytes.first(bytes.size() - 4)) != Reader(bytes.last(4)).fixed(4)) {
         error = "a recording that is truncated or damaged (its checksum does not match)";
         return false;
