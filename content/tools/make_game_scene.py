@@ -799,6 +799,7 @@ def screen_edge_stopper():
 # ---- the screens ------------------------------------------------------------------------------
 # Reference screen 1080 x 1920, portrait; y grows upwards from the bottom-left.
 RUN = "GameManager#FollowCamera"
+RECORDER = "GameManager#RunRecorder"
 WHITE = hex_color("#ffffff")
 INK = hex_color("#243042")
 
@@ -819,18 +820,18 @@ def label(name, text, anchor, pos, size, font=56, col=WHITE, align="MiddleCenter
         *extra])
 
 
-def call(operation, argument=None):
-    c = {"target": RUN, "operation": operation}
+def call(operation, argument=None, target=RUN):
+    c = {"target": target, "operation": operation}
     if argument is not None:
         c["argument"] = argument
     return c
 
 
 def button(name, text, anchor, pos, size, operation=None, argument=None, art="ButtonGreen",
-           children=(), down=None, up=None, font=54, active=None):
+           children=(), down=None, up=None, font=54, active=None, target=RUN):
     b = comp("Button")
     if operation:
-        b["onClick"] = [call(operation, argument)]
+        b["onClick"] = [call(operation, argument, target)]
     if down:
         b["onDown"] = [call(down)]
     if up:
@@ -1057,7 +1058,8 @@ def screens(store, stage, others):
     # The ghost button switches the best run's ghost car off and on; its label says which.
     pause = small_panel("PausePanel", "PAUSED", [
         button("ResumeButton", "RESUME", (0.5, 0.67), (0, 0), (520, 120), "PauseGame"),
-        button("GhostButton", "GHOST: ON", (0.5, 0.49), (0, 0), (520, 120), "ToggleGhost", art="ButtonOrange"),
+        button("GhostButton", "GHOST: ON", (0.5, 0.49), (0, 0), (520, 120), "ToggleGhost", art="ButtonOrange",
+               target=RECORDER),
         button("RetryButton", "RETRY", (0.5, 0.31), (0, 0), (520, 120), "ReloadGame", 0, art="ButtonBlue"),
         button("HomeButton", "HOME", (0.5, 0.13), (0, 0), (520, 120), "Home", 0, art="ButtonGrey"),
     ])
@@ -1743,6 +1745,10 @@ def managers(car_count):
     return [
         obj("GameManager", components=[
             follow, comp("GamePlayPanel", InfoBord="Canvas/GamePlayPanel/InfoBord"),
+            # Records every run and drives the best run's ghost, with the impact marker as
+            # its end flag.
+            comp("RunRecorder", GhostButtonText="Canvas/PausePanel/Board/GhostButton/Label",
+                 FlagPref="GameOverPoint"),
             comp("BackGraundManager", LiveScore="Canvas/GamePlayPanel/TopBar/LiveScore",
                  FloreLineParts=["Course/Floor/FloreLine%d" % i for i in range(SEGMENTS)],
                  Parallex_List=["Backdrops/Theme%d" % i for i in range(len(THEMES))],

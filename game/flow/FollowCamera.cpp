@@ -14,7 +14,6 @@
 #include "game/coins/CoinAnim.h"
 #include "game/flow/Keys.h"
 #include "game/flow/Objects.h"
-#include "game/flow/RunRecorder.h"
 #include "game/services/FireBaseCheck.h"
 #include "game/services/GoogleAds.h"
 #include "game/shop/CarChoice.h"
@@ -49,7 +48,6 @@ void FollowCamera::Awake() {
     hadFocus_ = platform().app->focused();
     prefs().setInt(keys::kFirstCoin, 0);
     createCar();
-    gameObject().addComponent<RunRecorder>();
 }
 
 // Builds the saved car. A saved index outside the list (a file edited by hand, a list that
@@ -269,10 +267,6 @@ void FollowCamera::togglePause() {
     const float scale = rl::time().timeScale();
     show(PausePanel, scale != 0);
     rl::time().setTimeScale(scale == 0 ? 1.0f : 0.0f);
-}
-
-void FollowCamera::ToggleGhost() {
-    if (RunRecorder::instance) RunRecorder::instance->ToggleGhost();
 }
 
 void FollowCamera::OpenStore() {

@@ -73,7 +73,6 @@ class FollowCamera : public rl::Behaviour {
     void ReloadGame(int index);
     void Home(int index);
     void PauseGame();
-    void ToggleGhost();  // the pause panel's ghost button
     void OpenStore();
     void OpenStage();
     void CloseStage();

@@ -108,13 +108,9 @@ void RunRecorder::keepGhost() {
             hasBest = false;
             return;
         }
-        const rl::Template* flag = nullptr;
-        if (runController->EggObject)
-            if (auto* egg = runController->EggObject->getComponent<GameOver>())
-                flag = egg->GameOverPointPref;
         rl::GameObject* object = engine().createObject("Ghost");
         auto* car_ = object->addComponent<GhostCar>();
-        if (!car_->build(best, *runController->PlayerList[static_cast<std::size_t>(car)], flag,
+        if (!car_->build(best, *runController->PlayerList[static_cast<std::size_t>(car)], FlagPref,
                          prefs().getInt(keys::kBest))) {
             engine().destroy(object);
             hasBest = false;
@@ -137,9 +133,7 @@ void RunRecorder::ToggleGhost() {
 
 // The pause panel's ghost button says whether the ghost is on.
 void RunRecorder::showGhostSetting() {
-    rl::GameObject* label = engine().findObject(kGhostLabelPath);
-    if (auto* text = label ? label->getComponent<rl::Text>() : nullptr)
-        text->text = ghostEnabled() ? "GHOST: ON" : "GHOST: OFF";
+    if (GhostButtonText) GhostButtonText->text = ghostEnabled() ? "GHOST: ON" : "GHOST: OFF";
 }
 
 }  // namespace game

@@ -11,6 +11,11 @@
 #include "engine/core/GameObject.h"
 #include "game/flow/RunRecording.h"
 
+namespace rl {
+class Template;
+class Text;
+}  // namespace rl
+
 namespace game {
 
 class GhostCar;
@@ -23,6 +28,10 @@ class RunRecorder : public rl::Behaviour {
 
     static constexpr const char* kBestRunKey = "bestRun";    // saved bytes: the best run
     static constexpr const char* kGhostOffKey = "GhostOff";  // saved int: 1 = ghost off
+
+    // Filled in the scene.
+    rl::Ref<rl::Text> GhostButtonText;       // the pause panel's ghost button label
+    const rl::Template* FlagPref = nullptr;  // the flag where the best run ended
 
     RunRecording run;   // this run's recording so far
     RunRecording best;  // the best run's, as loaded at the start of this scene
@@ -48,7 +57,6 @@ class RunRecorder : public rl::Behaviour {
     void finish();
     void keepGhost();
     void showGhostSetting();
-    static constexpr const char* kGhostLabelPath = "Canvas/PausePanel/Board/GhostButton/Label";
     std::vector<rl::Transform*> bodies_;
     std::vector<RunPose> pose_;       // reused by sample()
     bool settingsAllowGhost_ = true;  // "ghost" of the settings file, read once a load
