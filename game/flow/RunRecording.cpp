@@ -137,7 +137,8 @@ std::vector<std::uint8_t> encodeRecording(const RunRecording& r) {
 }
 
 bool decodeRecording(std::span<const std::uint8_t> bytes, RunRecording& out, std::string& error) {
-    if (bytes.size() < sizeof kRecordingMagic || std::memcmp(bytes.data(), kRecordingMagic, sizeof kRecordingMagic) != 0) {
+    if (bytes.size() < sizeof kRecordingMagic ||
+        std::memcmp(bytes.data(), kRecordingMagic, sizeof kRecordingMagic) != 0) {
         error = "not a Ridgeline recording";
         return false;
     }

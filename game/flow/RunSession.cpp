@@ -34,7 +34,8 @@ std::vector<std::uint8_t> encodeSession(std::span<const std::vector<std::uint8_t
 
 bool decodeSession(std::span<const std::uint8_t> bytes, std::vector<RunRecording>& out,
                    std::string& error) {
-    if (bytes.size() < sizeof kSessionMagic || std::memcmp(bytes.data(), kSessionMagic, sizeof kSessionMagic) != 0) {
+    if (bytes.size() < sizeof kSessionMagic ||
+        std::memcmp(bytes.data(), kSessionMagic, sizeof kSessionMagic) != 0) {
         error = "not a Ridgeline replay file";
         return false;
     }
