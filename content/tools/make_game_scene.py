@@ -277,10 +277,380 @@ def car_drive(index, tractor, normal, r_back, r_front, top_speed):
                  TargetedCar="Car/Body"), *drives]
 
 
+# ---- the cars' looks ---------------------------------------------------------------------------
+# What makes each car a model of its own: the shape of its nose and tail, its windows, lights,
+# trim and extras, and its wheels (tyre, tread and rim). Only the pictures; the bodies and
+# wheels that touch the road are the CARS table's.
+GLASS = ("#9fd3f2", "#e3f4ff")   # bottom, top
+CABIN_DARK = "#27303c"
+CHROME = "#d9dde4"
+LAMP = "#fff3b8"
+TAIL = "#e8332a"
+RUBBER = "#2b2b2e"
+
+CAR_LOOKS = [
+    # 0 Hatchback: a round little hatch, split side windows, five-spoke alloys.
+    dict(nose=0.12, tail=0.1, corner=0.1, panes=2, rim="alloy", rim_color="#c9ccd3", tyre="road",
+         lamp="round", doors=1, bumper=True),
+    # 1 Pickup: a cab up front and an open bed, steel wheels, a tailgate.
+    dict(nose=0.08, tail=0.02, corner=0.06, panes=1, rim="steel", rim_color="#eef0f3", tyre="road",
+         lamp="square", doors=1, bumper=True, bed=True),
+    # 2 Jeep: square and upright, a spare wheel on the back, chunky tread.
+    dict(nose=0.03, tail=0.0, corner=0.05, panes=2, rim="holes", rim_color="#59606c", tyre="tread",
+         lamp="round", doors=1, spare=True, upright=True),
+    # 3 Tractor: a long hood before a glass cab, a stack, a fender over the big wheel.
+    dict(nose=0.05, tail=0.0, corner=0.06, panes=1, rim="tractor", rim_color="#f2c200", tyre="lugs",
+         lamp="round", stack=True, fender=True, grille=True),
+    # 4 Bus: a row of windows and a door, a black band, hubcaps.
+    dict(nose=0.0, tail=0.0, corner=0.14, panes=0, rim="cap", rim_color="#e9ecf0", tyre="road",
+         lamp="square", band="#2b2b2e", bus=True, bumper=True),
+    # 5 Sports: a long sloping nose, one sleek window, a wing, ten-spoke rims, a stripe.
+    dict(nose=0.16, tail=0.08, corner=0.08, panes=1, rim="sport", rim_color="#2b2e36", tyre="low",
+         lamp="slit", stripe="#ffffff", wing=True, sleek=True),
+    # 6 Van: a tall box, a big front window, a sliding door.
+    dict(nose=0.0, tail=0.0, corner=0.16, panes=0, rim="cap", rim_color="#b9bec7", tyre="road",
+         lamp="square", van=True, bumper=True),
+    # 7 Monster: lifted on a frame, chrome dish wheels, deep tread, a flame.
+    dict(nose=0.06, tail=0.04, corner=0.08, panes=2, rim="dish", rim_color=CHROME, tyre="deep",
+         lamp="round", frame=True, flame=True),
+    # 8 Big Tractor: both wheels big, fenders over both, a stack.
+    dict(nose=0.05, tail=0.0, corner=0.06, panes=1, rim="tractor", rim_color="#d8462b", tyre="lugs",
+         lamp="round", stack=True, fender="both", grille=True),
+    # 9 Farm Tractor: like the tractor, in green and yellow.
+    dict(nose=0.05, tail=0.0, corner=0.06, panes=1, rim="tractor", rim_color="#ffd21f", tyre="lugs",
+         lamp="round", stack=True, fender=True, grille=True),
+    # 10 Police: a white door panel, beacons at the roof's ends, black steel wheels.
+    dict(nose=0.1, tail=0.06, corner=0.08, panes=2, rim="steel", rim_color="#3a3d44", tyre="road",
+         lamp="square", doors=1, panel="#ffffff", beacons=True, bumper=True),
+    # 11 Buggy: an open cage over a seat, big tread, orange rims.
+    dict(nose=0.1, tail=0.06, corner=0.08, panes=0, rim="alloy", rim_color="#ff8c1a", tyre="tread",
+         lamp="round", cage=True),
+]
+
+
+def fillet(points, radii, steps=4):
+    """The polygon with each corner k rounded off by an arc of radius radii[k]."""
+    out = []
+    n = len(points)
+    for k in range(n):
+        px, py = points[k]
+        r = radii[k]
+        if r <= 0:
+            out.append([px, py])
+            continue
+        ax, ay = points[k - 1]
+        bx, by = points[(k + 1) % n]
+        ux, uy = ax - px, ay - py
+        vx, vy = bx - px, by - py
+        lu, lv = math.hypot(ux, uy), math.hypot(vx, vy)
+        ux, uy, vx, vy = ux / lu, uy / lu, vx / lv, vy / lv
+        half = math.acos(max(-1.0, min(1.0, ux * vx + uy * vy))) / 2
+        if half < 1e-3 or half > math.pi / 2 - 1e-3:
+            out.append([px, py])
+            continue
+        t = min(r / math.tan(half), lu * 0.45, lv * 0.45)
+        r = t * math.tan(half)
+        bxs, bys = ux + vx, uy + vy
+        lb = math.hypot(bxs, bys)
+        cx, cy = px + bxs / lb * r / math.sin(half), py + bys / lb * r / math.sin(half)
+        a0 = math.atan2(py + uy * t - cy, px + ux * t - cx)
+        a1 = math.atan2(py + vy * t - cy, px + vx * t - cx)
+        da = (a1 - a0 + math.pi) % (2 * math.pi) - math.pi
+        for s in range(steps + 1):
+            a = a0 + da * s / steps
+            out.append([cx + r * math.cos(a), cy + r * math.sin(a)])
+    return [[rnd(x), rnd(y)] for x, y in out]
+
+
+def part(shape, at, size=None, fill="#000000", outline=None, width=0.02, gradient=None, **extra):
+    """A layer of a car picture: a sprite description with its offset."""
+    d = {"shape": shape, "color": fill if isinstance(fill, list) else hex_color(fill),
+         "offset": [rnd(at[0]), rnd(at[1])]}
+    if size is not None:
+        d["size"] = [rnd(size[0]), rnd(size[1])]
+    if outline is not None:
+        d["outline"] = outline if isinstance(outline, list) else hex_color(outline)
+        d["outlineWidth"] = width
+    if gradient is not None:
+        d["gradient"] = gradient
+    d.update(extra)
+    return d
+
+
+def poly(points, fill, outline=None, width=0.02, gradient=None):
+    """A polygon layer drawn where its points say (the offset is its own centre)."""
+    xs, ys = [p[0] for p in points], [p[1] for p in points]
+    cx, cy = (min(xs) + max(xs)) / 2, (min(ys) + max(ys)) / 2
+    return part("polygon", (cx, cy), fill=fill, outline=outline, width=width, gradient=gradient,
+                points=[[rnd(x - cx), rnd(y - cy)] for x, y in points])
+
+
+def cabin_x(y, top, roof_y, cabin_dx, base_half, roof_half, side):
+    """The cabin's side at height y: side +1 the front, -1 the back."""
+    t = (y - top) / max(roof_y - top, 1e-6)
+    return cabin_dx + side * (base_half + (roof_half - base_half) * t)
+
+
+def car_art(index, spec):
+    """The body picture (its outline and the layers drawn over it), the extra parts around
+    it as (name, sprite, position, order), and the wheel pictures' names."""
+    (name, col, length, height, cabin_h, roof_len, cabin_dx, r_back, r_front, wheelbase,
+     mass, top_speed, tractor, normal) = spec
+    look = CAR_LOOKS[index]
+    key = "Car%d" % index
+    body_col = hex_color(col)
+    line = darker(body_col, 0.45)
+    half, top = length / 2, height / 2
+    roof_half = roof_len / 2
+    base_half = roof_half + cabin_h * 0.55
+    roof_y = top + cabin_h if cabin_h > 0 else top
+    r_max = max(r_back, r_front)
+    wheel_y = {"back": -(top + CLEARANCE) - (r_max - r_back), "front": -(top + CLEARANCE) - (r_max - r_front)}
+    wheel_x = {"back": -wheelbase / 2, "front": wheelbase / 2}
+    radius = {"back": r_back, "front": r_front}
+
+    # The outline: the lower body with its nose and tail, the cabin on top (the roof flat
+    # where the egg's cradle stands).
+    nose, tail, corner = look["nose"], look["tail"], look["corner"]
+    pts, radii = [[-half, -top], [half, -top]], [corner, corner]
+    if nose > 0:
+        pts += [[half, top - nose - 0.04], [half - 0.18, top]]
+        radii += [0.08, 0.1]
+    else:
+        pts += [[half, top]]
+        radii += [corner]
+    if cabin_h > 0:
+        pts += [[cabin_dx + base_half, top], [cabin_dx + roof_half, roof_y],
+                [cabin_dx - roof_half, roof_y], [cabin_dx - base_half, top]]
+        radii += [0.05, 0.07, 0.07, 0.05]
+    if tail > 0:
+        pts += [[-half + 0.1, top], [-half, top - tail]]
+        radii += [0.06, 0.05]
+    else:
+        pts += [[-half, top]]
+        radii += [corner]
+    outline = fillet(pts, radii)
+
+    layers = []
+    dark = darker(body_col, 0.62)
+    glass = vertical(hex_color(GLASS[0]), hex_color(GLASS[1]))
+    # Wheel arches: the dark well each wheel turns in.
+    # (Only the part of the circle inside the body, so it shows the same in any picture.)
+    for side in ("back", "front"):
+        r = radius[side] + 0.06
+        cx, cy = wheel_x[side], wheel_y[side]
+        low = max(-1.0, (-top - cy) / r)
+        if low > 0.9:
+            continue  # the wheel hangs below the body
+        a0 = math.asin(low)
+        arc = [[cx + r * math.cos(a0 + (math.pi - 2 * a0) * k / 16), cy + r * math.sin(a0 + (math.pi - 2 * a0) * k / 16)]
+               for k in range(17)]
+        layers.append(poly(arc, darker(body_col, 0.32)))
+    # Trim along the body: a band, a stripe or a door panel.
+    if look.get("band"):
+        layers.append(part("box", (0, -top * 0.35), [length, 0.07], look["band"]))
+    if look.get("panel"):
+        layers.append(part("roundedBox", (cabin_dx, -0.02), [roof_len + 0.25, height * 0.62], look["panel"],
+                           radius=0.05))
+    if look.get("stripe"):
+        layers.append(part("box", (0, top * 0.25), [length - 0.1, 0.05], look["stripe"]))
+    if look.get("flame"):
+        fx = half - 0.15
+        layers.append(poly([[fx - 1.0, -0.05], [fx - 0.55, -0.12], [fx - 0.45, -0.02], [fx - 0.25, -0.1],
+                            [fx - 0.12, 0.02], [fx - 0.35, 0.06], [fx - 0.5, 0.0], [fx - 0.7, 0.08]],
+                           "#ffb21a", outline="#e8411a", width=0.02))
+    # Windows.
+    if cabin_h > 0 and look.get("cage"):
+        y0, y1 = top + 0.02, roof_y - 0.05
+        xf0 = cabin_x(y0, top, roof_y, cabin_dx, base_half, roof_half, 1) - 0.07
+        xf1 = cabin_x(y1, top, roof_y, cabin_dx, base_half, roof_half, 1) - 0.07
+        xb0 = cabin_x(y0, top, roof_y, cabin_dx, base_half, roof_half, -1) + 0.07
+        xb1 = cabin_x(y1, top, roof_y, cabin_dx, base_half, roof_half, -1) + 0.07
+        layers.append(poly([[xb0, y0], [xf0, y0], [xf1, y1], [xb1, y1]], CABIN_DARK))
+        # The seat and the cage's middle bar.
+        layers.append(poly([[cabin_dx - 0.12, y0], [cabin_dx + 0.06, y0], [cabin_dx - 0.02, y0 + 0.08],
+                            [cabin_dx - 0.1, y1 - 0.02], [cabin_dx - 0.18, y1 - 0.02]], "#4a5260"))
+        layers.append(part("box", (cabin_dx + 0.1, (y0 + y1) / 2), [0.05, y1 - y0], darker(body_col, 0.7)))
+    elif cabin_h > 0:
+        y0, y1 = top + 0.05, roof_y - 0.06
+        xf0 = cabin_x(y0, top, roof_y, cabin_dx, base_half, roof_half, 1) - 0.08
+        xf1 = cabin_x(y1, top, roof_y, cabin_dx, base_half, roof_half, 1) - 0.08
+        xb0 = cabin_x(y0, top, roof_y, cabin_dx, base_half, roof_half, -1) + 0.08
+        xb1 = cabin_x(y1, top, roof_y, cabin_dx, base_half, roof_half, -1) + 0.08
+        if look["panes"] == 2:
+            split = cabin_dx - 0.06
+            layers.append(poly([[xb0, y0], [split - 0.03, y0], [split - 0.03, y1], [xb1, y1]], glass["to"],
+                               outline=line, gradient=glass))
+            layers.append(poly([[split + 0.03, y0], [xf0, y0], [xf1, y1], [split + 0.03, y1]], glass["to"],
+                               outline=line, gradient=glass))
+        else:
+            layers.append(poly([[xb0, y0], [xf0, y0], [xf1, y1], [xb1, y1]], glass["to"], outline=line,
+                               gradient=glass))
+    if look.get("bus"):
+        n = 5
+        span = length - 0.55
+        w = span / n - 0.07
+        for k in range(n):
+            x = -half + 0.2 + (k + 0.5) * span / n
+            layers.append(part("roundedBox", (x, top * 0.42), [w, height * 0.36], glass["to"], outline=line,
+                               gradient=glass, radius=0.04))
+        layers.append(part("roundedBox", (half - 0.2, -0.02), [0.22, height * 0.8], glass["to"], outline=line,
+                           gradient=glass, radius=0.03))
+        layers.append(part("box", (half - 0.2, -0.02), [0.02, height * 0.78], line))
+    if look.get("van"):
+        layers.append(poly([[half - 0.55, top * 0.05], [half - 0.06, top * 0.05], [half - 0.06, top - 0.18],
+                            [half - 0.2, top - 0.06], [half - 0.55, top - 0.06]], glass["to"], outline=line,
+                           gradient=glass))
+        layers.append(part("roundedBox", (-0.3, top * 0.48), [0.9, height * 0.3], glass["to"], outline=line,
+                           gradient=glass, radius=0.04))
+        # The sliding door's seam and its rail.
+        layers.append(part("box", (0.25, -0.05), [0.02, height * 0.8], line))
+        layers.append(part("box", (-0.2, top * 0.15), [1.0, 0.02], line))
+    if look.get("bed"):
+        bed_front = cabin_dx - base_half - 0.06
+        layers.append(part("roundedBox", ((-half + 0.08 + bed_front) / 2, top - 0.07),
+                           [bed_front - (-half + 0.08), 0.1], CABIN_DARK, radius=0.03))
+        layers.append(part("box", (-half + 0.3, 0.0), [0.02, height * 0.7], line))
+    # Doors and handles.
+    for k in range(look.get("doors", 0)):
+        layers.append(part("box", (cabin_dx + 0.02, -0.02), [0.02, height * 0.75], line))
+        layers.append(part("roundedBox", (cabin_dx - 0.14, top * 0.45), [0.12, 0.035], line, radius=0.015))
+    if look.get("grille"):
+        for k in range(3):
+            layers.append(part("box", (half - 0.05, top * 0.5 - k * 0.1), [0.06, 0.04], darker(body_col, 0.35)))
+    # Lights: a lamp at the front, a red light at the back.
+    lamp_y = top - max(nose, 0.05) - 0.1 if look["lamp"] != "slit" else top - nose - 0.06
+    if look["lamp"] == "round":
+        layers.append(part("circle", (half - 0.09, lamp_y), [0.13, 0.13], LAMP, outline=line, width=0.02))
+    elif look["lamp"] == "square":
+        layers.append(part("roundedBox", (half - 0.06, lamp_y), [0.1, 0.11], LAMP, outline=line, width=0.02,
+                           radius=0.02))
+    else:
+        layers.append(poly([[half - 0.3, lamp_y + 0.02], [half - 0.04, lamp_y - 0.02], [half - 0.06, lamp_y - 0.05],
+                            [half - 0.3, lamp_y - 0.02]], LAMP, outline=line, width=0.015))
+    layers.append(part("roundedBox", (-half + 0.05, top - max(tail, 0.05) - 0.1), [0.08, 0.12], TAIL,
+                       outline=line, width=0.02, radius=0.02))
+    if look.get("bumper"):
+        for x in (half - 0.08, -half + 0.08):
+            layers.append(part("roundedBox", (x, -top + 0.05), [0.2, 0.09], "#5a5f6b", radius=0.03))
+
+    sprite(key + "Body", "polygon", [length, top * 2 + cabin_h], body_col, outline=line, points=outline,
+           gradient=vertical(darker(body_col, 0.78), body_col), outlineWidth=0.05, layers=layers)
+
+    # Parts around the body, drawn as children of it.
+    extras = []
+    if look.get("spare"):
+        r = r_back * 0.8
+        sprite(key + "Spare", "circle", [2 * r, 2 * r], hex_color(RUBBER), outline=hex_color("#111114"),
+               outlineWidth=0.04, layers=[part("circle", (0, 0), [r, r], look["rim_color"], outline="#2b2e36")])
+        extras.append(("Spare", key + "Spare", (-half - r * 0.55, 0.02), 9))
+    if look.get("stack"):
+        sprite(key + "Stack", "roundedBox", [0.07, 0.45], hex_color("#3a3d44"), outline=hex_color("#1b1d22"),
+               outlineWidth=0.02, radius=0.02)
+        extras.append(("Stack", key + "Stack", ((cabin_dx + base_half + half) / 2, top + 0.2), 9))
+    if look.get("fender"):
+        for side in ("back", "front") if look["fender"] == "both" else ("back",):
+            r = radius[side] + 0.09
+            pts = [[r * math.cos(math.pi * k / 12), r * math.sin(math.pi * k / 12)] for k in range(13)]
+            inner = [[(r - 0.07) * math.cos(math.pi * k / 12), (r - 0.07) * math.sin(math.pi * k / 12)]
+                     for k in range(12, -1, -1)]
+            sprite(key + "Fender" + side.title(), "polygon", [2 * r, r], body_col, outline=line,
+                   points=[[rnd(x), rnd(y)] for x, y in pts + inner], outlineWidth=0.02)
+            extras.append(("Fender" + side.title(), key + "Fender" + side.title(),
+                           (wheel_x[side], wheel_y[side]), 14))
+    if look.get("wing"):
+        sprite(key + "Wing", "polygon", [0.5, 0.2], darker(body_col, 0.5), outline=hex_color("#1b1d22"),
+               outlineWidth=0.02, points=[[-0.25, 0.04], [0.2, 0.06], [0.22, 0.1], [-0.27, 0.1],
+                                          [-0.2, 0.04], [-0.18, -0.1], [-0.12, -0.1], [-0.12, 0.04]])
+        extras.append(("Wing", key + "Wing", (-half + 0.22, top + 0.07), 9))
+    if look.get("frame"):
+        sprite(key + "Frame", "box", [wheelbase + 0.2, 0.12], hex_color("#3a3d44"), outline=hex_color("#1b1d22"),
+               outlineWidth=0.02)
+        extras.append(("Frame", key + "Frame", (0, -top - 0.08), 9))
+    if look.get("beacons"):
+        for side, c, dx in (("Red", "#ff3b30", -1), ("Blue", "#2f7fff", 1)):
+            sprite(key + "Beacon" + side, "roundedBox", [0.07, 0.08], hex_color(c), outline=hex_color("#1b1d22"),
+                   outlineWidth=0.015, radius=0.02)
+            extras.append(("Beacon" + side, key + "Beacon" + side,
+                           (cabin_dx + dx * (roof_half - 0.045), roof_y + 0.04), 11))
+    return extras, {side: wheel_art(look, radius[side]) for side in ("back", "front")}
+
+
+def wheel_art(look, r):
+    """The tyre and rim pictures of a wheel of radius r in a car's look: (tyre, rim)."""
+    tag = "%s%s%d" % (look["tyre"].title(), look["rim"].title(), round(r * 100))
+    rim_col = hex_color(look["rim_color"])
+    rim_line = darker(rim_col, 0.55)
+    tyre_name, rim_name = "Tyre" + tag, "Rim" + tag + look["rim_color"].lstrip("#")
+    if tyre_name not in assets:
+        if look["tyre"] in ("tread", "lugs", "deep"):
+            # A tyre with lugs: notches around its edge.
+            n = {"tread": 14, "lugs": 10, "deep": 12}[look["tyre"]]
+            depth = {"tread": 0.05, "lugs": 0.09, "deep": 0.08}[look["tyre"]] * r / 0.4
+            pts = []
+            for k in range(n):
+                for a_share, rr in ((0.0, r - depth), (0.12, r), (0.5, r), (0.62, r - depth)):
+                    a = 2 * math.pi * (k + a_share) / n
+                    pts.append([rnd(rr * math.cos(a)), rnd(rr * math.sin(a))])
+            sprite(tyre_name, "polygon", [2 * r, 2 * r], hex_color(RUBBER), outline=hex_color("#111114"),
+                   points=pts, outlineWidth=0.03)
+        else:
+            sprite(tyre_name, "circle", [2 * r, 2 * r], hex_color(RUBBER), outline=hex_color("#111114"),
+                   outlineWidth=0.05)
+    if rim_name not in assets:
+        share = {"low": 0.74, "road": 0.6, "tread": 0.55, "lugs": 0.58, "deep": 0.6}[look["tyre"]]
+        rr = r * share
+        layers = []
+        kind = look["rim"]
+        if kind == "alloy":      # five spokes between dark gaps
+            for k in range(5):
+                a = 2 * math.pi * k / 5 + math.pi / 2
+                layers.append(poly([[0.3 * rr * math.cos(a - 0.5), 0.3 * rr * math.sin(a - 0.5)],
+                                    [0.92 * rr * math.cos(a - 0.42), 0.92 * rr * math.sin(a - 0.42)],
+                                    [0.92 * rr * math.cos(a + 0.42), 0.92 * rr * math.sin(a + 0.42)],
+                                    [0.3 * rr * math.cos(a + 0.5), 0.3 * rr * math.sin(a + 0.5)]],
+                                   darker(rim_col, 0.35)))
+        elif kind == "sport":    # ten thin spokes
+            for k in range(10):
+                a = 2 * math.pi * k / 10
+                layers.append(poly([[0.25 * rr * math.cos(a), 0.25 * rr * math.sin(a)],
+                                    [0.95 * rr * math.cos(a - 0.05), 0.95 * rr * math.sin(a - 0.05)],
+                                    [0.95 * rr * math.cos(a + 0.05), 0.95 * rr * math.sin(a + 0.05)]],
+                                   hex_color("#c9ccd3")))
+        elif kind in ("steel", "holes"):  # a pressed disc with round holes
+            n = 4 if kind == "steel" else 6
+            for k in range(n):
+                a = 2 * math.pi * k / n
+                layers.append(part("circle", (0.58 * rr * math.cos(a), 0.58 * rr * math.sin(a)),
+                                   [0.26 * rr, 0.26 * rr], RUBBER))
+        elif kind == "cap":      # a hubcap with rings
+            layers.append(part("circle", (0, 0), [1.5 * rr, 1.5 * rr], rim_col, outline=rim_line, width=0.015))
+            layers.append(part("circle", (0, 0), [0.9 * rr, 0.9 * rr], darker(rim_col, 0.85), outline=rim_line,
+                               width=0.015))
+        elif kind == "tractor":  # a deep dish with its bolts
+            layers.append(part("circle", (0, 0), [1.3 * rr, 1.3 * rr], darker(rim_col, 0.8), outline=rim_line,
+                               width=0.02))
+            for k in range(6):
+                a = 2 * math.pi * k / 6
+                layers.append(part("circle", (0.42 * rr * math.cos(a), 0.42 * rr * math.sin(a)),
+                                   [0.12 * rr, 0.12 * rr], "#3a3d44"))
+        elif kind == "dish":     # chrome with a bolt ring
+            layers.append(part("circle", (0, 0), [1.45 * rr, 1.45 * rr], "#aeb4be", outline=rim_line, width=0.02))
+            for k in range(8):
+                a = 2 * math.pi * k / 8
+                layers.append(part("circle", (0.55 * rr * math.cos(a), 0.55 * rr * math.sin(a)),
+                                   [0.1 * rr, 0.1 * rr], "#5a5f6b"))
+        # The centre cap, and a notch that shows the wheel turning.
+        layers.append(part("circle", (0, 0), [0.34 * rr, 0.34 * rr], darker(rim_col, 0.7), outline=rim_line,
+                           width=0.015))
+        sprite(rim_name, "circle", [2 * rr, 2 * rr], rim_col, outline=rim_line, outlineWidth=0.025,
+               layers=layers)
+    return tyre_name, rim_name
+
+
 def car_template(index, spec):
     (name, col, length, height, cabin_h, roof_len, cabin_dx, r_back, r_front, wheelbase,
      mass, top_speed, tractor, normal) = spec
-    body_col = hex_color(col)
     key = "Car%d" % index
     clearance = CLEARANCE
     r_max = max(r_back, r_front)
@@ -289,29 +659,11 @@ def car_template(index, spec):
     back_anchor = [-wheelbase / 2, -(height / 2 + clearance) - (r_max - r_back)]
     front_anchor = [wheelbase / 2, -(height / 2 + clearance) - (r_max - r_front)]
 
-    # Body art: the lower box and the cabin, one concave outline.
     half = length / 2
     top = height / 2
     roof_half = roof_len / 2
-    if cabin_h > 0:
-        cabin_base_half = roof_half + cabin_h * 0.55
-        outline = [[-half, -top], [half, -top], [half, top], [cabin_dx + cabin_base_half, top],
-                   [cabin_dx + roof_half, top + cabin_h], [cabin_dx - roof_half, top + cabin_h],
-                   [cabin_dx - cabin_base_half, top], [-half, top]]
-        roof_y = top + cabin_h
-    else:
-        outline = [[-half, -top], [half, -top], [half, top - 0.1], [half - 0.1, top],
-                   [-half + 0.1, top], [-half, top - 0.1]]
-        roof_y = top
-    outline = [[rnd(x), rnd(y)] for x, y in outline]
-    sprite(key + "Body", "polygon", [length, top * 2 + cabin_h], body_col, outline=darker(body_col, 0.45),
-           points=outline, gradient=vertical(darker(body_col, 0.78), body_col), outlineWidth=0.05)
-    sprite(key + "Window", "polygon", [roof_len, cabin_h], hex_color("#bfe6ff"),
-           outline=darker(body_col, 0.45),
-           points=[[rnd(-roof_half * 0.85), rnd(-cabin_h * 0.42)], [rnd(roof_half * 0.85), rnd(-cabin_h * 0.42)],
-                   [rnd(roof_half * 0.7), rnd(cabin_h * 0.32)], [rnd(-roof_half * 0.7), rnd(cabin_h * 0.32)]]) \
-        if cabin_h > 0 else sprite(key + "Window", "roundedBox", [length * 0.8, height * 0.35],
-                                   hex_color("#bfe6ff"), outline=darker(body_col, 0.45), radius=0.06)
+    roof_y = top + cabin_h if cabin_h > 0 else top
+    extras, wheel_pictures = car_art(index, spec)
 
     colliders = [comp("BoxCollider2D", size=[rnd(length), rnd(height)], friction=0.4)]
     if cabin_h > 0:
@@ -335,10 +687,10 @@ def car_template(index, spec):
             for side, sign in (("Left", -1), ("Right", 1))]
     seat_y = roof_y + EGG_RADIUS + EGG_DROP
     seat = obj("EggSeat", position=[rnd(cabin_dx), rnd(seat_y), 0], components=[comp("EggSeat", egg="Egg")])
-    window_y = top + cabin_h * 0.45 if cabin_h > 0 else top * 0.35
-    body_children = lips + [seat, egg_spark(cabin_dx, roof_y, roof_len),
-        obj("Window", position=[rnd(cabin_dx), rnd(window_y), 0],
-            components=[comp("SpriteRenderer", sprite=key + "Window", sortingOrder=11)]),
+    body_children = lips + [seat, egg_spark(cabin_dx, roof_y, roof_len)] + [
+        obj(part_name, position=[rnd(at[0]), rnd(at[1]), 0],
+            components=[comp("SpriteRenderer", sprite=picture, sortingOrder=order)])
+        for part_name, picture, at, order in extras] + [
         obj("Exhaust", position=[rnd(-half - 0.05), rnd(-top * 0.5), 0], components=[
             comp("ParticleSystem", rate=1.0, lifetime=[0.1, 1.0], looping=True, playOnAwake=True,
                  startSpeed=0.7, angle=170, spread=30, startSize=0.14, gravity=-0.04,
@@ -352,32 +704,22 @@ def car_template(index, spec):
         joint(front_anchor, "WheelFront"),
     ], children=body_children)
 
-    def wheel(wname, anchor, r):
+    def wheel(wname, anchor, r, pictures):
+        tyre, rim = pictures
         return obj(wname, tag="Player", layer=CAR_LAYER,
                    position=[rnd(anchor[0]), rnd(body_y + anchor[1]), 0], components=[
-                       comp("SpriteRenderer", sprite="Tyre%d" % round(r * 100), sortingOrder=12),
+                       comp("SpriteRenderer", sprite=tyre, sortingOrder=12),
                        comp("Rigidbody2D", mass=WHEEL_MASS, angularDrag=0.05),
                        comp("CircleCollider2D", radius=rnd(r), friction=1.0),
                    ], children=[obj("Hub", components=[
-                       comp("SpriteRenderer", sprite="Hub%d" % round(r * 100), sortingOrder=13)])])
-
-    for r in (r_back, r_front):
-        tag = round(r * 100)
-        sprite("Tyre%d" % tag, "circle", [2 * r, 2 * r], hex_color("#2b2b2e"), outline=hex_color("#111114"),
-               outlineWidth=0.05)
-        spokes = []
-        for i in range(10):
-            a = math.pi * 2 * i / 10
-            rr = r * (0.62 if i % 2 == 0 else 0.36)
-            spokes.append([rnd(rr * math.cos(a)), rnd(rr * math.sin(a))])
-        sprite("Hub%d" % tag, "polygon", [1.2 * r, 1.2 * r], hex_color("#c9ccd3"),
-               outline=hex_color("#6b6f78"), points=spokes)
+                       comp("SpriteRenderer", sprite=rim, sortingOrder=13)])])
 
     # Every car stands with its egg seat over the start point.
     root = obj("Car", position=[rnd(CAR_START_X - cabin_dx), 0, 0], components=[
         *car_drive(index, tractor, normal, r_back, r_front, top_speed),
         comp("SmockParty", m_ParticleSystem="Car/Body/Exhaust"),
-    ], children=[body, wheel("WheelBack", back_anchor, r_back), wheel("WheelFront", front_anchor, r_front)])
+    ], children=[body, wheel("WheelBack", back_anchor, r_back, wheel_pictures["back"]),
+                 wheel("WheelFront", front_anchor, r_front, wheel_pictures["front"])])
     return key, root, body_y + seat_y
 
 
@@ -1104,9 +1446,20 @@ def sprite_bounds(desc):
 
 def layer(name, at):
     """A copy of the description of sprite `name` as a layer with its origin at `at`."""
-    desc = {k: v for k, v in assets[name].items() if k != "kind"}
+    desc = {k: v for k, v in assets[name].items() if k not in ("kind", "layers")}
     desc["offset"] = [rnd(at[0]), rnd(at[1])]
     return desc
+
+
+def layers_of(name, at):
+    """Sprite `name` as layers of a bigger picture, its own layers after it (a layer has
+    none of its own)."""
+    parts = [layer(name, at)]
+    for sub in assets[name].get("layers", []):
+        flat = dict(sub)
+        flat["offset"] = [rnd(at[0] + sub["offset"][0]), rnd(at[1] + sub["offset"][1])]
+        parts.append(flat)
+    return parts
 
 
 def template_parts(node, origin=(0.0, 0.0)):
@@ -1146,7 +1499,7 @@ def car_pictures(templates):
         dx = -(box[0] + box[2]) / 2
         dy = -height / 2 + CAR_FRAME_MARGIN - box[1]
         sprite("CarPicture%d" % i, "box", [width, height], color(0, 0, 0, 0),
-               layers=[layer(name, (at[0] + dx, at[1] + dy)) for _, name, at in parts])
+               layers=[flat for _, name, at in parts for flat in layers_of(name, (at[0] + dx, at[1] + dy))])
     return width / height
 
 
