@@ -7,7 +7,7 @@
 #include "game/audio/SoundController.h"
 #include "game/flow/FollowCamera.h"
 #include "game/flow/GameOver.h"
-#include "game/flow/GameServices.h"
+#include "game/GameServices.h"
 #include "game/flow/GhostCar.h"
 #include "game/flow/Keys.h"
 
