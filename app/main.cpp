@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <future>
 #include <iostream>
 #ifdef __GLIBC__
@@ -187,14 +188,19 @@ int main(int argc, char** argv) {
 
     // The scene file is the biggest cost of starting: it is read on a worker while the
     // window opens (reading it touches nothing but its own result), and the sounds it names
-    // are made on another meanwhile.
+    // are made on another meanwhile. Its compiled form, kept beside the saved data, spares
+    // the parse and the compile while the files stay as they were.
     const double setupSeconds = secondsSince(launched);
     std::future<void> sounds = rl::prepareSounds();
     double sceneFileSeconds = 0;
+    const std::string sceneCache =
+        (std::filesystem::path(dataDir) /
+         (std::filesystem::path(scenePath).filename().string() + ".cache"))
+            .string();
     std::future<rl::SceneParseResult> parsing =
-        std::async(std::launch::async, [&scenePath, &sceneFileSeconds] {
+        std::async(std::launch::async, [&scenePath, &sceneCache, &sceneFileSeconds] {
             const auto started = std::chrono::steady_clock::now();
-            rl::SceneParseResult result = rl::loadSceneFile(scenePath);
+            rl::SceneParseResult result = rl::loadSceneFile(scenePath, sceneCache);
             sceneFileSeconds = secondsSince(started);
             return result;
         });
@@ -206,9 +212,6 @@ int main(int argc, char** argv) {
             {.width = windowWidth, .height = windowHeight, .fitDisplay = !sizeGiven}, windowError);
     const double windowSeconds = secondsSince(windowStarted);
     rl::SceneParseResult parsed = parsing.get();
-    // The parse freed its text and its JSON in the worker's own allocator arena, whose pages
-    // the main thread would never reuse: give them back.
-    releaseFreedMemory();
     if (!parsed) {
         std::cerr << parsed.error.what() << "\n";
         return kBadInput;
@@ -232,6 +235,13 @@ int main(int argc, char** argv) {
         std::cerr << "ridgeline: " << opened.message << "\n";
         return kSavedDataUnavailable;
     }
+    // Kept only once the saved data is there: a start that fails leaves the folder alone.
+    // A cache that cannot be written is no loss but the next start's time.
+    if (!parsed.cache.empty()) rl::saveSceneCache(sceneCache, parsed.cache);
+    parsed.cache = std::string();
+    // The parse freed its text and its JSON in the worker's own allocator arena, whose pages
+    // the main thread would never reuse: give them back.
+    releaseFreedMemory();
 
     if (headless) {
         rl::app::HeadlessRun run;

@@ -7,6 +7,7 @@
 #include "bench/GameRun.h"
 #include "engine/core/TextFile.h"
 #include "engine/scene/JsonDocument.h"
+#include "engine/scene/SceneCache.h"
 #include "engine/scene/SceneCompiler.h"
 
 namespace {
@@ -57,6 +58,22 @@ void load_file(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(loadSceneFile(bench::gameScenePath()));
 }
 BENCHMARK(load_file)->Unit(benchmark::kMillisecond);
+
+// The compiled form of the game scene read back, as a start with the files unchanged does.
+void cache_load(benchmark::State& state) {
+    registerOnce();
+    const std::string text = sceneText();
+    scene::JsonDocument doc;
+    SceneError error;
+    scene::parseJson(text, bench::gameScenePath(), doc, error);
+    scene::CompiledScene compiled;
+    scene::compileScene(doc, compiled, error);
+    const std::string bytes = scene::encodeScene(doc, compiled, text);
+    if (bytes.empty()) return state.SkipWithError("the scene could not be cached");
+    for (auto _ : state) benchmark::DoNotOptimize(scene::decodeScene(bytes, text));
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(cache_load)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "engine/core/InputLimits.h"
 #include "engine/core/Registry.h"
 #include "engine/core/TextFile.h"
+#include "engine/scene/SceneCache.h"
 
 namespace rl::scene {
 namespace {
@@ -377,34 +378,14 @@ class Compiler {
             auto kind = description.find("kind");
             if (kind == description.end() || !kind->is_string())
                 fail(here, name, "asset " + inQuotes(name) + " wants a \"kind\"");
-            if (*kind == "path") {
-                ValueList points;
-                std::string error = readPath(description, points);
-                if (!error.empty())
-                    failAt(here, description, name, "asset " + inQuotes(name) + ": " + error);
-                auto asset = std::make_unique<PointsPath>(name, Value(std::move(points)));
-                paths_[name] = asset.get();
-                out_.assets[name] = asset.get();
-                assetKinds_[name] = "path";
-                out_.owned.push_back(std::move(asset));
-                continue;
-            }
-            const AssetFactory* factory = findAssetKind(kind->get<std::string>());
-            if (!factory)
+            const std::string kindName = kind->get<std::string>();
+            if (kindName != "path" && !findAssetKind(kindName))
                 fail(here["kind"], "kind",
-                     "asset " + inQuotes(name) + ": unknown asset kind " +
-                         inQuotes(kind->get<std::string>()));
+                     "asset " + inQuotes(name) + ": unknown asset kind " + inQuotes(kindName));
             std::string error;
-            std::unique_ptr<Asset> asset;
-            try {
-                asset = (*factory)(name, description, error);
-            } catch (const std::exception& e) {
-                error = e.what();
-            }
-            if (!asset) {
-                if (error.empty()) error = "the description was refused";
-                failAt(here, description, name, "asset " + inQuotes(name) + ": " + error);
-            }
+            std::unique_ptr<Asset> asset = makeAsset(name, description, error);
+            if (!asset) failAt(here, description, name, "asset " + inQuotes(name) + ": " + error);
+            if (kindName == "path") paths_[name] = static_cast<const PointsPath*>(asset.get());
             out_.assets[name] = asset.get();
             assetKinds_[name] = kind->get<std::string>();
             out_.owned.push_back(std::move(asset));
@@ -471,6 +452,7 @@ class Compiler {
         SceneError error;
         if (!parseJson(text, file, *doc, error)) throw Failure{error};
         if (!doc->root.is_object()) fail(At{doc.get(), ""}, "", "a template file holds one object");
+        out_.templateFiles.push_back({path.string(), textHash(text)});
         templateDocs_.push_back(std::move(doc));
         return *templateDocs_.back();
     }
@@ -1334,6 +1316,34 @@ class Compiler {
 };
 
 }  // namespace
+
+std::unique_ptr<Asset> makeAsset(const std::string& name, const json& description,
+                                 std::string& error) {
+    auto kind = description.find("kind");
+    if (kind == description.end() || !kind->is_string()) {
+        error = "wants a \"kind\"";
+        return nullptr;
+    }
+    if (*kind == "path") {
+        ValueList points;
+        error = readPath(description, points);
+        if (!error.empty()) return nullptr;
+        return std::make_unique<PointsPath>(name, Value(std::move(points)));
+    }
+    const AssetFactory* factory = findAssetKind(kind->get<std::string>());
+    if (!factory) {
+        error = "unknown asset kind " + inQuotes(kind->get<std::string>());
+        return nullptr;
+    }
+    std::unique_ptr<Asset> asset;
+    try {
+        asset = (*factory)(name, description, error);
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    if (!asset && error.empty()) error = "the description was refused";
+    return asset;
+}
 
 bool compileScene(const JsonDocument& doc, CompiledScene& out, SceneError& error) {
     try {

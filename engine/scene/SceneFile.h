@@ -44,12 +44,20 @@ class ParsedScene final : public SceneBlueprint {
 struct SceneParseResult {
     std::shared_ptr<const ParsedScene> scene;  // null when parsing failed
     SceneError error;                          // set when `scene` is null
+    // With a cache file asked for that could not be used: the compiled form to keep there
+    // for the next start (saveSceneCache); "" otherwise.
+    std::string cache;
     explicit operator bool() const { return scene != nullptr; }
 };
 
 // Reads and parses a scene file; template files ("@cars/car0.json") are found relative
-// to it.
-SceneParseResult loadSceneFile(const std::string& path);
+// to it. With `cacheFile`, the compiled form kept there is used instead when this build
+// made it from the files as they are now; a stale or damaged one is passed over.
+SceneParseResult loadSceneFile(const std::string& path, const std::string& cacheFile = "");
+// Keeps a compiled form (SceneParseResult::cache) in `file`, replacing it whole, so that a
+// start reading it meanwhile sees the old one or the new one. False when it cannot be
+// written; the next start then compiles the scene again.
+bool saveSceneCache(const std::string& file, const std::string& bytes);
 // Parses scene text; `fileName` names it in errors and anchors relative template files.
 SceneParseResult parseScene(std::string_view text, const std::string& fileName);
 
