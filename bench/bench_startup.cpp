@@ -1,5 +1,7 @@
-// The parts of starting the game headless, on the game scene: reading its files, the JSON
-// parse, compiling it into objects to build, building it, and the first frame.
+// The parts of loading the game scene at start: the JSON parse, the compile into the steps
+// that build it, the two together from the file, and reading back the compiled form kept
+// between starts instead. The start-up targets themselves are whole-process figures, in
+// scripts/bench-run (headless) and scripts/bench-window (windowed).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -40,15 +42,22 @@ void json_parse(benchmark::State& state) {
 }
 BENCHMARK(json_parse)->Unit(benchmark::kMillisecond);
 
-void compile(benchmark::State& state) {
-    registerOnce();
-    const std::string text = sceneText();
+// The game scene's text and its JSON, parsed once, with the game's classes registered.
+struct ParsedGameScene {
+    std::string text = sceneText();
     scene::JsonDocument doc;
     SceneError error;
-    scene::parseJson(text, bench::gameScenePath(), doc, error);
+    ParsedGameScene() {
+        registerOnce();
+        scene::parseJson(text, bench::gameScenePath(), doc, error);
+    }
+};
+
+void compile(benchmark::State& state) {
+    ParsedGameScene parsed;
     for (auto _ : state) {
         scene::CompiledScene compiled;
-        benchmark::DoNotOptimize(scene::compileScene(doc, compiled, error));
+        benchmark::DoNotOptimize(scene::compileScene(parsed.doc, compiled, parsed.error));
     }
 }
 BENCHMARK(compile)->Unit(benchmark::kMillisecond);
@@ -61,16 +70,12 @@ BENCHMARK(load_file)->Unit(benchmark::kMillisecond);
 
 // The compiled form of the game scene read back, as a start with the files unchanged does.
 void cache_load(benchmark::State& state) {
-    registerOnce();
-    const std::string text = sceneText();
-    scene::JsonDocument doc;
-    SceneError error;
-    scene::parseJson(text, bench::gameScenePath(), doc, error);
+    ParsedGameScene parsed;
     scene::CompiledScene compiled;
-    scene::compileScene(doc, compiled, error);
-    const std::string bytes = scene::encodeScene(doc, compiled, text);
+    scene::compileScene(parsed.doc, compiled, parsed.error);
+    const std::string bytes = scene::encodeScene(parsed.doc, compiled, parsed.text);
     if (bytes.empty()) return state.SkipWithError("the scene could not be cached");
-    for (auto _ : state) benchmark::DoNotOptimize(scene::decodeScene(bytes, text));
+    for (auto _ : state) benchmark::DoNotOptimize(scene::decodeScene(bytes, parsed.text));
     state.counters["bytes"] = static_cast<double>(bytes.size());
 }
 BENCHMARK(cache_load)->Unit(benchmark::kMillisecond);
