@@ -235,9 +235,10 @@ int main(int argc, char** argv) {
         std::cerr << "ridgeline: " << opened.message << "\n";
         return kSavedDataUnavailable;
     }
-    // Kept only once the saved data is there: a start that fails leaves the folder alone.
-    // A cache that cannot be written is no loss but the next start's time.
-    if (!parsed.cache.empty()) rl::saveSceneCache(sceneCache, parsed.cache);
+    // Kept only once the saved data is there, and never by a replay: a start that fails,
+    // or one that plays on saved data in memory, leaves the folder alone. A cache that
+    // cannot be written is no loss but the next start's time.
+    if (!parsed.cache.empty() && !replay) rl::saveSceneCache(sceneCache, parsed.cache);
     parsed.cache = std::string();
     // The parse freed its text and its JSON in the worker's own allocator arena, whose pages
     // the main thread would never reuse: give them back.
