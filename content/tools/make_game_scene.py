@@ -21,6 +21,9 @@ import os
 import random
 import sys
 
+from art_basics import color, darker, hex_color, rnd, vertical
+import theme_art
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 GAME_DIR = os.path.join(HERE, "..", "game")
 SCENE_FILE = "game.scene.json"
@@ -53,23 +56,6 @@ def segment_y(index):
     return rnd(RECYCLE_Y - (SEGMENTS - 1 - index) * RECYCLE_RISE)
 
 
-def rnd(v, n=3):
-    return round(v, n)
-
-
-def color(r, g, b, a=1.0):
-    return [rnd(r), rnd(g), rnd(b), rnd(a)]
-
-
-def hex_color(h, a=1.0):
-    h = h.lstrip("#")
-    return color(int(h[0:2], 16) / 255, int(h[2:4], 16) / 255, int(h[4:6], 16) / 255, a)
-
-
-def darker(c, f=0.6):
-    return color(c[0] * f, c[1] * f, c[2] * f, c[3])
-
-
 assets = {}
 
 
@@ -85,10 +71,6 @@ def sprite(name, shape, size, fill, outline=None, gradient=None, **extra):
     desc.update(extra)
     assets[name] = desc
     return name
-
-
-def vertical(bottom, top):
-    return {"from": bottom, "to": top, "direction": "vertical"}
 
 
 def obj(name, components=(), children=(), position=None, scale=None, rotation=None,
@@ -161,11 +143,13 @@ def egg_assets():
 
 
 def egg_object(seat_y):
-    """The egg waits over car 0's seat; the seat of the car that is built moves it to its own."""
+    """The egg waits over car 0's seat; the seat of the car that is built moves it to its own.
+    The shell's halves are heavy enough that the impact's kicks toss them a metre or so up
+    and aside, so they fall back in view beside the splash."""
     piece = lambda name, art, dx: obj(  # noqa: E731
         name, active=False, position=[dx, 0, 0], components=[
             comp("SpriteRenderer", sprite=art, sortingOrder=21),
-            comp("Rigidbody2D", isKinematic=True, mass=0.05),
+            comp("Rigidbody2D", isKinematic=True, mass=0.35),
             comp("CircleCollider2D", radius=0.12),
         ])
     return obj("Egg", tag="egg", position=[CAR_START_X, seat_y, 0], components=[
@@ -918,7 +902,7 @@ def floor_segment(index, rng):
     return obj(seg_name, tag="obs", position=[index * SEGMENT_SPACING, segment_y(index), 0], components=[
         comp("Rigidbody2D", bodyType="Static"),
         comp("SpriteShape", points=path, closed=False, smooth=False, fill="FloorFill0",
-             edge="FloorEdge0", edgeHeight=0.32, sortingOrder=5),
+             edge="FloorLip", edgeHeight=0.32, sortingOrder=5),
         comp("EdgeCollider2D", points=path, oneSided=True, friction=0.9),
         comp("ColorChangerFlore", spriteShapeController="Course/Floor/%s" % seg_name,
              boxImage="Course/Floor/%s/Box" % seg_name),
@@ -1413,7 +1397,32 @@ def screens(store, stage, others):
     canvas = obj("Canvas", components=[comp("Canvas")], children=[
         home_panel(), game_play_panel(), game_over_panel(), pause, store, stage, *others, setting,
         exit_dialog])
+    for screen in canvas["children"]:
+        in_column(screen)
     return canvas
+
+
+REFERENCE_WIDTH = 1080  # the canvas' design width, reference pixels
+
+
+def in_column(node):
+    """Lays the children of a screen-wide rect out in a column of the design width in its
+    middle: on a portrait screen that is where they were, and a landscape window keeps the
+    layout's proportions instead of pulling its columns apart. Screen-wide rects (panels and
+    their backdrops) stay screen-wide, and their children go in the column in turn."""
+    for child in node.get("children", []):
+        rect = next((c for c in child.get("components", []) if c["type"] == "UIRect"), None)
+        if rect is None:
+            continue
+        lo, hi = rect["anchorMin"][0], rect["anchorMax"][0]
+        if lo == 0 and hi == 1:
+            in_column(child)
+            continue
+        span = (hi - lo) * REFERENCE_WIDTH
+        rect["anchoredPosition"][0] = rnd(rect["anchoredPosition"][0] + lo * REFERENCE_WIDTH
+                                          - REFERENCE_WIDTH / 2 + span * rect["pivot"][0])
+        rect["sizeDelta"][0] = rnd(rect["sizeDelta"][0] + span)
+        rect["anchorMin"][0] = rect["anchorMax"][0] = 0.5
 
 
 # ---- the garage: car shop, background shop, distance board -----------------------------------
@@ -1507,31 +1516,28 @@ def scaled_points(points, sx, sy):
     return [[rnd(x * sx), rnd(y * sy)] for x, y in points]
 
 
-def landscape(name, i, size, hills_high, horizon):
-    """A view of theme i in a frame of `size`: its sky, two rows of hills, its floor with
-    the edge on top, and a sun (a moon at night)."""
+def landscape(name, i, size, horizon):
+    """A view of theme i in a frame of `size`: its sky, its silhouettes, its floor with the
+    edge on top, and a sun (a moon at night)."""
     t = THEMES[i]
     w, h = size
     part = lambda shape, sz, fill, **extra: dict(  # noqa: E731
         shape=shape, size=[rnd(sz[0]), rnd(sz[1])], color=fill, **extra)
     ground_top = -h / 2 + horizon
-    base = 2.0  # hills_outline() puts the hills' foot at y = -2
     layers = [
         part("box", [w, h], hex_color(t["sky"][1]),
              gradient=vertical(hex_color(t["sky"][1]), hex_color(t["sky"][0])), offset=[0, 0]),
         part("circle", [w * 0.2, w * 0.2],
              hex_color("#e8ecf5") if i in NIGHT_THEMES else hex_color("#fff3b0"),
              offset=[rnd(w * 0.28), rnd(h * 0.3)]),
-        dict(shape="polygon", color=hex_color(t["far"]), offset=[0, rnd(ground_top + base)],
-             points=hills_outline(w, hills_high * 0.55, hills_high, i)),
-        dict(shape="polygon", color=hex_color(t["near"]), offset=[0, rnd(ground_top + base)],
-             points=hills_outline(w, hills_high * 0.25, hills_high * 0.6, i + 7)),
+        *theme_art.view_of(t, i, w, ground_top, GROUND_Y),
         part("box", [w, horizon], hex_color(t["ground"][1]),
              gradient=vertical(hex_color(t["ground"][0]), hex_color(t["ground"][1])),
              offset=[0, rnd(-h / 2 + horizon / 2)]),
         part("box", [w, h * 0.03], hex_color(t["edge"]),
              offset=[0, rnd(ground_top - h * 0.015)]),
     ]
+    assert len(layers) <= theme_art.MAX_LAYERS, name
     sprite(name, "box", [w, h], color(0, 0, 0, 0), layers=layers)
 
 
@@ -1558,8 +1564,8 @@ def garage_assets(templates):
     the lock overlay, the price tag, the select button's looks and the cell's card."""
     car_aspect = car_pictures(templates)
     for i in range(len(THEMES)):
-        landscape("ThemePicture%d" % i, i, (4.0, 3.0), 1.1, 0.8)
-        landscape("ShopBack%d" % i, i, (10.8, 19.2), 4.5, 5.2)
+        landscape("ThemePicture%d" % i, i, (4.0, 3.0), 0.8)
+        landscape("ShopBack%d" % i, i, (10.8, 19.2), 5.2)
     sprite("CellCard", "roundedBox", [3.3, 4.1], hex_color("#fffaf0"), outline=hex_color("#9c7a44"),
            radius=0.3, outlineWidth=0.08, gradient=vertical(hex_color("#f1e3c4"), hex_color("#fffaf0")))
     sprite("LockShade", "roundedBox", [3.3, 4.1], color(0.08, 0.1, 0.16, 0.3), radius=0.3)
@@ -1858,7 +1864,7 @@ def shop_burst():
 THEMES = [
     dict(name="Meadow", sky=("#9fe0ff", "#e8f8ff"), far="#8fcf7a", near="#5fae4a", ground=("#5a3d22", "#8a6239"), edge="#61c13a", box="#6b4a2b"),
     dict(name="Dusk", sky=("#ff9a6b", "#ffd9a0"), far="#b0677a", near="#7a4a63", ground=("#4a2f2a", "#7a4c3a"), edge="#d98a4a", box="#5b3a33"),
-    dict(name="Night", sky=("#0d1b3d", "#2a4a7a"), far="#1f3357", near="#142440", ground=("#1e2230", "#3a4258"), edge="#3f6fa8", box="#22283a"),
+    dict(name="Night", sky=("#0d1b3d", "#2a4a7a"), far="#1f3357", near="#142440", ground=("#1e2230", "#3a4258"), edge="#3d6a5a", box="#22283a"),
     dict(name="Snow", sky=("#bcd9f2", "#f4fbff"), far="#dfe9f2", near="#c3d3e2", ground=("#8ea3b8", "#dde7f0"), edge="#ffffff", box="#9fb2c4"),
     dict(name="Desert", sky=("#ffd27a", "#fff1c9"), far="#e8b46a", near="#d39a4c", ground=("#b9803c", "#e3b36a"), edge="#f2cf7a", box="#c08a45"),
     dict(name="Forest", sky=("#7fc6a4", "#d7f2e2"), far="#3f8a5a", near="#2a6a42", ground=("#3a2a1a", "#5e4328"), edge="#2f8f3a", box="#4a3420"),
@@ -1876,34 +1882,27 @@ def theme_assets():
         t["box"] = hex_color(t["box"])
         sprite("Sky%d" % i, "box", [14, 24], hex_color(t["sky"][1]),
                gradient=vertical(hex_color(t["sky"][1]), hex_color(t["sky"][0])))
-        sprite("FarHills%d" % i, "polygon", [16, 4], hex_color(t["far"]), points=hills_outline(16, 1.6, 3.1, i))
-        sprite("NearHills%d" % i, "polygon", [16, 3], hex_color(t["near"]), points=hills_outline(16, 1.0, 2.3, i + 7))
-        sprite("FloorFill%d" % i, "box", [4, 12], hex_color(t["ground"][1]),
-               gradient=vertical(hex_color(t["ground"][0]), hex_color(t["ground"][1])))
-        sprite("FloorEdge%d" % i, "box", [4, 0.32], hex_color(t["edge"]),
-               gradient=vertical(darker(hex_color(t["edge"]), 0.7), hex_color(t["edge"])))
+        far, near = theme_art.silhouettes(t, i)
+        sprite("FarHills%d" % i, "box", [theme_art.WIDTH, theme_art.FAR_HEIGHT], color(0, 0, 0, 0), layers=far)
+        sprite("NearHills%d" % i, "box", [theme_art.WIDTH, theme_art.NEAR_HEIGHT], color(0, 0, 0, 0), layers=near)
+        # The fill hangs from the floor's line, so its top rows are the theme's surface.
+        sprite("FloorFill%d" % i, "box", list(theme_art.FILL_SIZE), hex_color(t["ground"][1]),
+               gradient=vertical(hex_color(t["ground"][0]), hex_color(t["ground"][1])),
+               layers=theme_art.floor_surface(i, t, 1 / FLOOR_SCALE_X))
+    # One line along the floor for every theme: the surface under it is the theme's fill.
+    sprite("FloorLip", "box", [4, 0.32], color(0, 0, 0, 0), layers=[
+        dict(shape="box", size=[4, 0.06], color=color(0.13, 0.12, 0.15, 0.9), offset=[0, 0])])
 
 
-def hills_outline(width, low, high, seed):
-    """A strip of hills whose ends meet at the same height, so copies tile side by side."""
-    rng = random.Random(seed)
-    n = 12
-    heights = [rng.uniform(low, high) for _ in range(n)]
-    heights.append(heights[0])
-    pts = [[rnd(-width / 2), -2.0]]
-    for k in range(n + 1):
-        pts.append([rnd(-width / 2 + width * k / n), rnd(heights[k] - 2.0)])
-    pts.append([rnd(width / 2), -2.0])
-    return pts
-
-
-HILL_WIDTH = 16.0
+HILL_WIDTH = theme_art.WIDTH
 
 
 def parallax_layer(name, art, y, z, share, order):
-    """One depth of a backdrop: the layer's own sprite with a copy on either side."""
+    """One depth of a backdrop: the layer's own sprite with two copies on either side, so
+    that it covers the view of a window four times as wide as high."""
     copies = [obj(side, position=[dx, 0, 0], components=[comp("SpriteRenderer", sprite=art, sortingOrder=order)])
-              for side, dx in (("Left", -HILL_WIDTH), ("Right", HILL_WIDTH))]
+              for side, dx in (("Left", -HILL_WIDTH), ("Right", HILL_WIDTH),
+                               ("FarLeft", -2 * HILL_WIDTH), ("FarRight", 2 * HILL_WIDTH))]
     return obj(name, position=[CAR_START_X, y, z], components=[
         comp("SpriteRenderer", sprite=art, sortingOrder=order),
         comp("ParallaxBG", cameraPlayer="Main Camera", speedParallax=share)], children=copies)
@@ -1913,14 +1912,18 @@ def theme_template():
     """A backdrop in theme 0's art; each theme is an instance with its own pictures."""
     return {"Theme": obj("Theme", active=False, children=[
         # The sky stays on screen: its frame is stretched over the view, and the sky
-        # inside it reaches well above and below, for when the camera climbs.
+        # inside it reaches well above and below, for when the camera climbs, and far to
+        # either side, for a window made wider after the start (a plain box: what lies
+        # outside the view costs nothing to draw).
         obj("SkyFrame", position=[CAR_START_X, 1.5, 30], components=[
             comp("SpriteRenderer", sprite="ViewBox", color=color(1, 1, 1, 0)),
             comp("ScreenSize"), comp("ParallaxBG", cameraPlayer="Main Camera", speedParallax=1.0)],
-            children=[obj("Sky", scale=[10 / 14 * 1.2, 10 / 24 * 2.6, 1], components=[
+            children=[obj("Sky", scale=[10 / 14 * 10, 10 / 24 * 2.6, 1], components=[
                 comp("SpriteRenderer", sprite="Sky0", sortingOrder=-100)])]),
-        parallax_layer("FarHills", "FarHills0", 1.6, 28, 0.85, -90),
-        parallax_layer("NearHills", "NearHills0", 0.6, 26, 0.65, -80),
+        # The near strip's foot lies well under the floor's line at the start; the far
+        # strip's behind the near one's ridge.
+        parallax_layer("FarHills", "FarHills0", theme_art.FAR_FOOT + theme_art.FAR_HEIGHT / 2, 28, 0.85, -90),
+        parallax_layer("NearHills", "NearHills0", theme_art.NEAR_FOOT + theme_art.NEAR_HEIGHT / 2, 26, 0.65, -80),
         # The clouds belong to the theme, so each sky has its own kind (or none). The holder
         # keeps the spawner where it was beside the camera; it stays at its own height.
         sky_holder("Weather", [obj("CloudSpawner", position=[-3.0, 0, 0], components=[
@@ -1975,7 +1978,7 @@ def night_sky(i):
     w = STARS_SIZE[0]
     stars = [obj("Stars%s" % side, position=[dx, 4.0, 0], components=[
         comp("SpriteRenderer", sprite="Stars", sortingOrder=-99)])
-        for side, dx in (("Left", -w), ("", 0.0), ("Right", w))]
+        for side, dx in (("FarLeft", -2 * w), ("Left", -w), ("", 0.0), ("Right", w), ("FarRight", 2 * w))]
     light = obj(art, position=[x, y, 0], scale=[scale, scale, 1], components=[
         comp("SpriteRenderer", sprite=art, sortingOrder=-98)])
     return [sky_holder("NightSky", stars + [light])]
@@ -1986,7 +1989,7 @@ def backdrops():
     for i in range(len(THEMES)):
         art = {"SkyFrame/Sky": "Sky%d" % i}
         for layer in ("FarHills", "NearHills"):
-            for part in ("", "/Left", "/Right"):
+            for part in ("", "/Left", "/Right", "/FarLeft", "/FarRight"):
                 art[layer + part] = "%s%d" % (layer, i)
         theme = {"instance": "Theme", "name": "Theme%d" % i}
         if i:
