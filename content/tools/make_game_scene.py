@@ -785,28 +785,53 @@ def ground_at(points, local_x):
 
 # Low enough for every car's wheels to climb with some torque; the egg still hates them.
 OBSTACLE_FIRST = 28.0       # world units from the start to the first obstacle
-OBSTACLE_GAP_FIRST = 64.0   # mean gap between obstacles at the start, world units
-OBSTACLE_CLOSING = 1.5      # the gap at HARD_METRES is the first gap / (1 + this)
+OBSTACLE_GAP_FIRST = 40.0   # mean gap between obstacles at the start, world units
+OBSTACLE_CLOSING = 1.0      # the gap at HARD_METRES is the first gap / (1 + this)
 OBSTACLE_GAP_LEAST = 14.0
 OBSTACLE_FIRST_SIZE = 0.3   # the first obstacles are this share of their full size
-OBSTACLE_KINDS_FROM = [0.25, 0.5]  # the difficulty at which crates, then barrels, join the rocks
+# The difficulty at which each kind after the rocks joins: crates, cones, logs, barrels.
+OBSTACLE_KINDS_FROM = [0.25, 0.35, 0.45, 0.55]
 OBSTACLES = [
     # sprite, collider, size
     ("Rock", "polygon", [0.7, 0.2]),
     ("Crate", "box", [0.3, 0.22]),
-    ("Barrel", "circle", [0.26, 0.26]),
+    ("Cone", "polygon", [0.3, 0.24]),
+    ("Log", "circle", [0.26, 0.26]),
+    ("Barrel", "box", [0.24, 0.27]),
 ]
 ROCK_POINTS = [[-0.35, -0.1], [0.35, -0.1], [0.22, 0.04], [0.06, 0.1], [-0.14, 0.08], [-0.28, 0.0]]
+CONE_POINTS = [[-0.15, -0.12], [0.15, -0.12], [0.15, -0.09], [0.11, -0.09], [0.025, 0.12],
+               [-0.025, 0.12], [-0.11, -0.09], [-0.15, -0.09]]
+OBSTACLE_POINTS = {"Rock": ROCK_POINTS, "Cone": CONE_POINTS}
+INK_LINE = "#2b2118"
 
 
 def course_assets():
-    sprite("Rock", "polygon", [0.7, 0.2], hex_color("#8d8a86"), outline=hex_color("#55524e"),
-           points=ROCK_POINTS,
-           gradient=vertical(hex_color("#6f6b66"), hex_color("#a8a49e")))
-    sprite("Crate", "box", [0.3, 0.22], hex_color("#c68a45"), outline=hex_color("#7a4f1e"),
-           outlineWidth=0.04)
-    sprite("Barrel", "circle", [0.26, 0.26], hex_color("#c0392b"), outline=hex_color("#6e1f17"),
-           outlineWidth=0.04)
+    # Each obstacle a clear shape with a dark outline and a detail or two that says what it
+    # is, so a player reads it at a glance.
+    sprite("Rock", "polygon", [0.7, 0.2], hex_color("#8d8a86"), outline=hex_color("#45423e"),
+           points=ROCK_POINTS, outlineWidth=0.025,
+           gradient=vertical(hex_color("#6f6b66"), hex_color("#b3afa8")),
+           layers=[poly([[-0.12, 0.06], [0.05, 0.085], [0.16, 0.03], [0.02, 0.035]], hex_color("#d2cec7")),
+                   poly([[0.1, -0.06], [0.24, -0.07], [0.18, -0.02]], hex_color("#5d5954"))])
+    plank = hex_color("#9a6530")
+    sprite("Crate", "box", [0.3, 0.22], hex_color("#d39a55"), outline=hex_color(INK_LINE), outlineWidth=0.025,
+           layers=[part("box", (0, 0.075), [0.27, 0.025], plank), part("box", (0, -0.075), [0.27, 0.025], plank),
+                   poly([[-0.12, -0.065], [-0.08, -0.065], [0.12, 0.065], [0.08, 0.065]], plank)])
+    sprite("Cone", "polygon", [0.3, 0.24], hex_color("#ff7a1a"), outline=hex_color("#7a2e00"),
+           points=CONE_POINTS, outlineWidth=0.02,
+           layers=[poly([[-0.078, -0.02], [0.078, -0.02], [0.058, 0.03], [-0.058, 0.03]], hex_color("#ffffff")),
+                   poly([[-0.045, 0.06], [0.045, 0.06], [0.032, 0.09], [-0.032, 0.09]], hex_color("#ffffff"))])
+    sprite("Log", "circle", [0.26, 0.26], hex_color("#7a4a24"), outline=hex_color(INK_LINE), outlineWidth=0.025,
+           layers=[part("circle", (0, 0), [0.19, 0.19], "#e3b77a", outline="#b07a3e", width=0.012),
+                   part("circle", (0.005, -0.005), [0.11, 0.11], "#d9a866", outline="#b07a3e", width=0.01),
+                   part("circle", (0.01, -0.01), [0.035, 0.035], "#b07a3e"),
+                   poly([[0.02, 0.0], [0.09, 0.03], [0.08, 0.045]], hex_color("#8a5a2a"))])
+    sprite("Barrel", "roundedBox", [0.24, 0.27], hex_color("#2f7fd8"), outline=hex_color("#102a4a"),
+           outlineWidth=0.02, radius=0.04,
+           gradient={"from": hex_color("#1f5fa8"), "to": hex_color("#5aa0ee"), "direction": "horizontal"},
+           layers=[part("box", (0, 0.065), [0.22, 0.022], "#102a4a"), part("box", (0, -0.065), [0.22, 0.022], "#102a4a"),
+                   part("roundedBox", (-0.05, 0.0), [0.03, 0.08], "#8fc4ff", radius=0.012)])
     sprite("Bedrock", "box", [4, 4], hex_color("#ffffff"))
     sprite("CoinGold", "circle", [0.42, 0.42], hex_color("#ffcc22"), outline=hex_color("#b8860b"),
            outlineWidth=0.05)
@@ -826,7 +851,7 @@ def course_templates():
     templates = {}
     for art, shape, size in OBSTACLES:
         if shape == "polygon":
-            col = comp("PolygonCollider2D", friction=0.7, points=ROCK_POINTS)
+            col = comp("PolygonCollider2D", friction=0.7, points=OBSTACLE_POINTS[art])
         elif shape == "box":
             col = comp("BoxCollider2D", size=size, friction=0.7)
         else:
@@ -871,7 +896,8 @@ def floor_segment(index, rng):
         u = along / FLOOR_SCALE_X
         d = difficulty_at(start_world + along)
         grow = OBSTACLE_FIRST_SIZE + (1 - OBSTACLE_FIRST_SIZE) * min(1.0, d)
-        # Rocks, which the wheels roll up, come first; crates and barrels join further on.
+        # Rocks, which the wheels roll up, come first; crates, cones, logs and barrels join
+        # further on.
         kinds = 1 + sum(1 for share in OBSTACLE_KINDS_FROM if d >= share)
         children.append(obstacle(rng.randrange(kinds), "Obstacle%d" % len(children), rnd(u, 2),
                                  ground_at(points, u), rnd(grow)))
@@ -889,6 +915,7 @@ def floor_segment(index, rng):
     obstacles_at = [c["position"][0] for c in children if c["name"].startswith("Obstacle")]
     children.append(coin_row(coins))
     children += segment_props(index, points, obstacles_at)
+    children += segment_roadside(index, points, obstacles_at, random.Random(2000 + index))
     seg_name = "FloreLine%d" % index
     # The floor's box image: a band of bedrock under the hills, tinted per theme.
     children.append(obj("Box", position=[SEGMENT_SPACING / 2, -9, 0],
@@ -1079,6 +1106,114 @@ def prop_templates():
         for o in maker(template, 0.0, 0.0):
             templates[o["name"]] = o
     return templates
+
+
+# ---- roadside details ---------------------------------------------------------------------------
+# Small things beside the road, behind it like the props: what stands there changes with the
+# distance (reflector posts near the start, then fences, then stumps and boulders), a
+# milestone every 25 m whose cap turns from white to red over the first 300 m, and a warning
+# sign a few metres before every obstacle, so a player sees each one coming.
+ROADSIDE_ORDER = 3            # behind the floor's 5, in front of the props' 2
+VERGE = 0.14                  # a detail's foot stands this far above the ground line, at the
+                              # top of the floor's edge band, which hides the very bottom of it
+WARNING_AHEAD = 8.0           # world units between a warning sign and its obstacle
+MILESTONE_METRES = 25
+MILESTONE_CAPS = ["#ffffff", "#ffd21f", "#ff8c1a", "#e8332a"]  # per 100 m, then red on
+# Which details stand beside the road from which distance (metres), and their spacing
+# (world units between two, before a random share of it).
+ROADSIDE_BANDS = [
+    (0, ["Delineator", "Pebbles"], 9.0),
+    (120, ["Fence", "Pebbles", "Delineator"], 10.0),
+    (250, ["Fence", "Stump", "Pebbles"], 11.0),
+    (400, ["Boulder", "Stump", "Pebbles", "Fence"], 12.0),
+]
+ROADSIDE_FAR_SPACING = 24.0   # further than a segment: sparser, for the rare long run
+
+
+def roadside_assets():
+    line = hex_color("#2b2118")
+    sprite("Delineator", "box", [0.07, 0.5], hex_color("#f4f6f8"), outline=hex_color("#3a3d44"),
+           outlineWidth=0.015, layers=[part("box", (0, 0.17), [0.05, 0.09], "#e8332a"),
+                                       part("box", (0, 0.07), [0.06, 0.035], "#2b2b2e")])
+    sprite("Pebbles", "box", [0.6, 0.16], color(0, 0, 0, 0), layers=[
+        poly([[-0.29, -0.08], [-0.07, -0.08], [-0.1, 0.03], [-0.2, 0.06], [-0.28, 0.0]],
+             hex_color("#9a968f"), outline="#55524e", width=0.015),
+        poly([[-0.05, -0.08], [0.12, -0.08], [0.1, 0.0], [0.0, 0.03]], hex_color("#b3afa8"), outline="#55524e",
+             width=0.015),
+        poly([[0.14, -0.08], [0.29, -0.08], [0.25, -0.01], [0.18, -0.01]], hex_color("#8d8a86"),
+             outline="#55524e", width=0.015)])
+    wood, dark_wood = "#a8743e", "#5e3a1a"
+    sprite("Fence", "box", [1.6, 0.5], color(0, 0, 0, 0), layers=[
+        part("box", (0, 0.1), [1.6, 0.06], wood, outline=dark_wood, width=0.012),
+        part("box", (0, -0.08), [1.6, 0.06], wood, outline=dark_wood, width=0.012)] + [
+        part("box", (x, 0), [0.08, 0.5], wood, outline=dark_wood, width=0.015) for x in (-0.72, 0, 0.72)])
+    sprite("Stump", "box", [0.3, 0.24], hex_color("#7a4a24"), outline=line, outlineWidth=0.02,
+           layers=[part("circle", (0, 0.1), [0.28, 0.07], "#e3b77a", outline="#7a4a24", width=0.012),
+                   part("box", (-0.05, -0.02), [0.02, 0.12], "#5e3a1a")])
+    sprite("Boulder", "polygon", [0.9, 0.55], hex_color("#8d8a86"), outline=hex_color("#45423e"),
+           outlineWidth=0.025, gradient=vertical(hex_color("#6f6b66"), hex_color("#aaa59e")),
+           points=[[-0.45, -0.27], [0.45, -0.27], [0.38, 0.02], [0.16, 0.25], [-0.12, 0.28], [-0.34, 0.1]],
+           layers=[poly([[-0.2, 0.16], [0.06, 0.2], [0.16, 0.1], [-0.06, 0.08]], hex_color("#c9c5be"))])
+    for k, cap in enumerate(MILESTONE_CAPS):
+        sprite("Milestone%d" % k, "roundedBox", [0.22, 0.34], hex_color("#e9e6df"), outline=hex_color("#55524e"),
+               outlineWidth=0.02, radius=0.05, layers=[
+                   part("roundedBox", (0, 0.12), [0.22, 0.1], cap, outline="#55524e", width=0.02, radius=0.04),
+                   part("box", (0, -0.02), [0.1, 0.03], "#55524e")])
+    sprite("Warning", "box", [0.42, 0.9], color(0, 0, 0, 0), layers=[
+        part("box", (0, -0.22), [0.05, 0.46], "#6b6f78", outline="#3a3d44", width=0.012),
+        poly([[0, 0.0], [0.2, 0.22], [0, 0.44], [-0.2, 0.22]], hex_color("#ffd21f"), outline="#2b2b2e", width=0.025),
+        part("roundedBox", (0, 0.26), [0.045, 0.15], "#2b2b2e", radius=0.015),
+        part("circle", (0, 0.13), [0.05, 0.05], "#2b2b2e")])
+
+
+ROADSIDE_KINDS = ["Delineator", "Pebbles", "Fence", "Stump", "Boulder", "Warning"] + [
+    "Milestone%d" % k for k in range(len(MILESTONE_CAPS))]
+
+
+def roadside_templates():
+    """Each detail a template of one picture; the floor places them in rows."""
+    return {kind: obj(kind, scale=UNSCALE, components=[
+        comp("SpriteRenderer", sprite=kind, sortingOrder=ROADSIDE_ORDER)]) for kind in ROADSIDE_KINDS}
+
+
+def detail_height(kind):
+    return assets[kind]["size"][1] if "size" in assets[kind] else 0.55
+
+
+def segment_roadside(index, points, obstacles_u, rng):
+    """The roadside details of floor segment `index`: rows of instances by kind."""
+    length_world = SEGMENT_SPACING * FLOOR_SCALE_X
+    start_x = FLOOR_X + index * length_world
+    rows = {}
+
+    def place(kind, along):
+        u = along / FLOOR_SCALE_X
+        y = ground_at(points, u) + VERGE + detail_height(kind) / 2
+        rows.setdefault(kind, []).append((rnd(u, 2), rnd(y, 3)))
+
+    metres_at = lambda along: (start_x + along - CAR_START_X) / 4.0  # noqa: E731
+    busy = []
+    for o in obstacles_u:
+        if o * FLOOR_SCALE_X > WARNING_AHEAD:
+            busy.append(o * FLOOR_SCALE_X - WARNING_AHEAD)
+            place("Warning", busy[-1])
+    m = math.ceil(max(1.0, metres_at(0)) / MILESTONE_METRES) * MILESTONE_METRES
+    while m * 4.0 + CAR_START_X - start_x < length_world - 5:
+        busy.append(m * 4.0 + CAR_START_X - start_x)
+        place("Milestone%d" % min(len(MILESTONE_CAPS) - 1, m // 100), busy[-1])
+        m += MILESTONE_METRES
+    along = max(0.0, CAR_START_X + 2.0 - start_x)
+    while along < length_world - 10:
+        m = metres_at(along)
+        if index == 0:
+            kinds, spacing = [b for b in ROADSIDE_BANDS if m >= b[0]][-1][1:]
+        else:
+            kinds, spacing = ROADSIDE_BANDS[-1][1], ROADSIDE_FAR_SPACING
+        if not any(abs(along - b) < 1.2 for b in busy):  # never on a sign or a milestone
+            place(kinds[rng.randrange(len(kinds))], along)
+        along += spacing * rng.uniform(0.6, 1.4)
+    return [{"instance": kind, "name": kind + "{}", "positions": [[x, y] for x, y in sorted(spots)]}
+            for kind, spots in sorted(rows.items())]
 
 
 def segment_props(index, points, obstacles_u):
@@ -2191,6 +2326,7 @@ def build():
     sprite("ViewBox", "box", [10, 10], color(1, 1, 1, 0))
     course_assets()
     prop_assets()
+    roadside_assets()
     ui_assets()
     start_light_assets()
     templates, car_files, seats = car_templates()
@@ -2204,6 +2340,7 @@ def build():
     templates.update(course_templates())
     templates.update(theme_template())
     templates.update(prop_templates())
+    templates.update(roadside_templates())
     objects = cameras() + managers(len(CARS)) + [backdrops(), egg_object(seats[0]), course(), start_lights(),
                                                   screens(store, stage, others)]
     scene = {"assets": assets, "templates": templates, "objects": objects}
