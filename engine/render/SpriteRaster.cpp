@@ -49,11 +49,14 @@ struct Paint {
         return channel(c.a * cover) << 24 | channel(c.r) << 16 | channel(c.g) << 8 | channel(c.b);
     }
 
+    // Whether the fill well inside is the same all along a row.
+    bool sameAlongRows() const { return !gradient || gradient->vertical; }
+
   private:
     // The fill pixel well inside. Pictures are drawn row by row, so unless the gradient
     // runs across, the last row's answer holds for the whole row.
     std::uint32_t inside(float x, float y) const {
-        const bool byRow = !gradient || gradient->vertical;
+        const bool byRow = sameAlongRows();
         if (byRow && y == insideRow_) return insidePixel_;
         Color c = fillAt(x, y);
         if (greyed) c = colors::grey(c);
@@ -75,15 +78,37 @@ void drawRoundedBox(const Paint& k, float radius, SpriteRaster& out) {
     float bx = static_cast<float>(out.contentWidth) / 2,
           by = static_cast<float>(out.contentHeight) / 2;
     float r = std::clamp(radius, 0.0f, std::min(bx, by));
+    // A pixel further inside than this (in both directions) is a pixel clear of the edge
+    // and its outline, with a pixel to spare: the fill alone.
+    const float deep = std::min(0.0f, r - (k.stroke + 0.5f)) - 1.0f;
     for (int j = 0; j < out.height; ++j) {
         float y = static_cast<float>(j) + 0.5f;
         float qy = std::fabs(y - cy) - (by - r);
+        std::uint32_t* row = out.pixels.data() + static_cast<std::size_t>(j) * out.width;
+        // The row's run of such pixels, [from, to).
+        int from = out.width, to = out.width;
+        if (qy <= deep) {
+            const float half = (bx - r) + deep;
+            from = std::max(0, static_cast<int>(std::ceil(cx - half - 0.5f)));
+            to = std::min(out.width, static_cast<int>(std::floor(cx + half - 0.5f)) + 1);
+            if (from >= to) from = to = out.width;
+        }
         for (int i = 0; i < out.width; ++i) {
             float x = static_cast<float>(i) + 0.5f;
+            if (i == from) {
+                if (k.sameAlongRows()) {
+                    std::fill(row + from, row + to, k.shade(-kNoEdge, x, y));
+                } else {
+                    for (int f = from; f < to; ++f)
+                        row[f] = k.shade(-kNoEdge, static_cast<float>(f) + 0.5f, y);
+                }
+                i = to - 1;
+                continue;
+            }
             float qx = std::fabs(x - cx) - (bx - r);
             float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
             float d = std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
-            out.pixels[static_cast<std::size_t>(j) * out.width + i] = k.shade(d, x, y);
+            row[i] = k.shade(d, x, y);
         }
     }
 }
@@ -159,17 +184,37 @@ void drawPolygon(const Paint& k, const std::vector<Vec2>& outline, SpriteRaster&
                   [](const RasterEdge* a, const RasterEdge* b) { return a->minX < b->minX; });
         active.clear();
         std::size_t passed = 0, joined = 0;
-        for (int i = 0; i < out.width; ++i) {
+        std::uint32_t* row = out.pixels.data() + static_cast<std::size_t>(j) * out.width;
+        for (int i = 0; i < out.width;) {
             float x = static_cast<float>(i) + 0.5f;
             while (passed < crossings.size() && crossings[passed] <= x) ++passed;
             while (joined < near.size() && near[joined]->minX <= x)
                 active.push_back(near[joined++]);
             std::erase_if(active, [x](const RasterEdge* e) { return e->maxX < x; });
             bool inside = passed % 2 == 1;
+            if (active.empty()) {
+                // No edge near until the next crossing or the next edge's band: the pixels
+                // up to there are all clear, or all the fill.
+                int end = i + 1;
+                const float until =
+                    std::min(passed < crossings.size() ? crossings[passed] : kNoEdge,
+                             joined < near.size() ? near[joined]->minX : kNoEdge);
+                while (end < out.width && static_cast<float>(end) + 0.5f < until) ++end;
+                if (inside) {
+                    if (k.sameAlongRows()) {
+                        std::fill(row + i, row + end, k.shade(-kNoEdge, x, y));
+                    } else {
+                        for (int f = i; f < end; ++f)
+                            row[f] = k.shade(-kNoEdge, static_cast<float>(f) + 0.5f, y);
+                    }
+                }
+                i = end;
+                continue;
+            }
             float d = kNoEdge;
             for (const RasterEdge* e : active) d = std::min(d, segmentDistance(*e, x, y));
-            out.pixels[static_cast<std::size_t>(j) * out.width + i] =
-                k.shade(inside ? -d : d, x, y);
+            row[i] = k.shade(inside ? -d : d, x, y);
+            ++i;
         }
     }
 }

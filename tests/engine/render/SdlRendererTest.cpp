@@ -458,6 +458,43 @@ TEST_P(RasterTest, ShapeFillsItsInsideWithSoftEdges) {
     EXPECT_TRUE(soft || def.shape == SpriteShapeKind::Box);
 }
 
+// The inside away from the edges is filled a run of pixels at a time: a gradient across
+// still changes pixel by pixel there, and one from top to bottom row by row.
+TEST_P(RasterTest, AGradientRunsThroughTheWholeInside) {
+    for (bool vertical : {false, true}) {
+        SCOPED_TRACE(vertical ? "top to bottom" : "left to right");
+        SpriteDef def;
+        def.shape = GetParam().shape;
+        def.size = {2, 2};
+        def.cornerRadius = 0.3f;
+        if (def.shape == SpriteShapeKind::Polygon)
+            def.points = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        def.gradient = SpriteGradient{{1, 0, 0, 1}, {0, 0, 1, 1}, vertical};
+        def.outline = Color{0, 1, 0, 1};
+        def.outlineWidth = 0.05f;  // 2 pixels
+        Sprite sprite("S", def);
+        RasterRequest request;
+        request.pixelsPerUnit = {40, 40};
+        request.strokeScale = 40;
+        SpriteRaster raster;
+        rasterizeSprite(sprite, request, raster);
+        auto red = [&](int x, int y) {
+            return (raster.pixels[static_cast<std::size_t>(y) * raster.width + x] >> 16) & 0xFF;
+        };
+        const int mid = raster.width / 2;
+        const int a = mid - 12, b = mid + 12;  // well inside, for the circle too
+        if (vertical) {
+            EXPECT_EQ(red(a, mid), red(b, mid)) << "one row, one colour";
+            EXPECT_LT(red(mid, a), red(mid, a + 1)) << "each row a little redder";
+            EXPECT_GT(red(mid, b), red(mid, a) + 50) << "from red below to blue above";
+        } else {
+            EXPECT_GT(red(a, mid), red(a + 1, mid)) << "each pixel a little bluer";
+            EXPECT_GT(red(a, mid), red(b, mid) + 50) << "red on the left, blue on the right";
+            EXPECT_EQ(red(mid, a), red(mid, b)) << "one column, one colour";
+        }
+    }
+}
+
 TEST(SpriteLayers, PartsDrawOverTheShapeAtTheirOffsetsClippedToIt) {
     // A clear 2 x 1 box with a red square on its left and a blue one half over its right
     // edge, at 20 pixels a unit.
