@@ -4,10 +4,10 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Input.h"
+#include "game/GameServices.h"
 #include "game/audio/SoundController.h"
 #include "game/flow/FollowCamera.h"
 #include "game/flow/GameOver.h"
-#include "game/GameServices.h"
 #include "game/flow/GhostCar.h"
 #include "game/flow/Keys.h"
 
