@@ -3,6 +3,7 @@
 // the car driving), so that what the engine and the game cost around the physics shows as
 // a ratio whatever the machine. Also given: the time inside Box2D's step in the game's own
 // world (box2d_step_us), whose floor is built a stretch at a time near the car.
+//   idle     - the home screen: nothing moves but the scenery (cranes, clouds);
 //   driving  - the car driven right along the course, no reloads;
 //   bot      - the bot of scripts/bench-run: play, drive 20 s, pause 3 s, drive 14.9 s,
 //              retry (a reload), over and over;
@@ -70,6 +71,14 @@ void timedFrames(benchmark::State& state, GameRun& run, Body&& body) {
     }
     reportRatio(state, cpu, step, frames);
 }
+
+void idle(benchmark::State& state) {
+    bareStepSeconds();
+    GameRun run(1080, 1920, false);
+    if (!run.ok) return state.SkipWithError("the game scene did not start");
+    timedFrames(state, run, [&] { run.run(10); });
+}
+BENCHMARK(idle)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 void driving(benchmark::State& state) {
     bareStepSeconds();  // first, with no other engine alive

@@ -934,6 +934,7 @@ def floor_segment(index, rng):
         comp("ColorChangerFlore", spriteShapeController="Course/Floor/%s" % seg_name,
              boxImage="Course/Floor/%s/Box" % seg_name),
         comp("CoinsList", FloreLineParts_1_Coins=["./Coin*"]),
+        comp("CraneSwing"),  # swings the segment's cranes
     ], children=children)
 
 

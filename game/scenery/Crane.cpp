@@ -7,6 +7,19 @@
 
 namespace game {
 
+namespace {
+
+template <class T>
+void collectBelow(const rl::GameObject& object, std::vector<rl::Ref<T>>& out) {
+    for (rl::Transform* child : object.transform().children()) {
+        rl::GameObject& o = child->gameObject();
+        for (T* found : o.getComponents<T>()) out.emplace_back(found);
+        collectBelow(o, out);
+    }
+}
+
+}  // namespace
+
 float CrainRot::angleAt(double seconds) const {
     const double sweep = 2.0 * rotationRange;  // one way, degrees
     const double travelled = seconds * rotationSpeed;
@@ -18,12 +31,38 @@ float CrainRot::angleAt(double seconds) const {
     return static_cast<float>(p - rotationRange);
 }
 
-void CrainRot::Update() {
-    transform().setRotation(angleAt(rl::time().time()));
+void CrainRot::swingTo(float degrees) {
+    transform().setRotation(degrees);
 }
 
-void MyRotetion::Update() {
+void MyRotetion::copyRotation() {
     if (roteter) transform().setRotation(roteter->transform().rotation());
+}
+
+void CraneSwing::Start() {
+    collectBelow(gameObject(), cranes_);
+    collectBelow(gameObject(), copies_);
+}
+
+void CraneSwing::Update() {
+    const double now = rl::time().time();
+    // The cranes of a course share their speed and range: the angle is worked out again
+    // only for one that swings differently from the one before.
+    float speed = 0, range = 0, angle = 0;
+    bool known = false;
+    for (const auto& ref : cranes_) {
+        CrainRot* crane = ref.get();
+        if (!crane || !crane->isActiveAndEnabled()) continue;
+        if (!known || crane->rotationSpeed != speed || crane->rotationRange != range) {
+            speed = crane->rotationSpeed;
+            range = crane->rotationRange;
+            angle = crane->angleAt(now);
+            known = true;
+        }
+        crane->swingTo(angle);
+    }
+    for (const auto& ref : copies_)
+        if (MyRotetion* copy = ref.get(); copy && copy->isActiveAndEnabled()) copy->copyRotation();
 }
 
 }  // namespace game

@@ -23,6 +23,7 @@ void registerPropBehaviours(rl::TypeRegistry& r) {
         .field("rotationSpeed", &CrainRot::rotationSpeed)
         .field("rotationRange", &CrainRot::rotationRange);
     r.add<MyRotetion, rl::Behaviour>("MyRotetion").field("roteter", &MyRotetion::roteter);
+    r.add<CraneSwing, rl::Behaviour>("CraneSwing");
 }
 
 }  // namespace game
