@@ -71,8 +71,8 @@ void Transform::setLocalScale(Vec3 s) {
 
 void Transform::changed() {
     ++version_;
-    // Mark the way up; a marked ancestor means the rest of the way is marked already.
-    for (Transform* t = this; t && !t->subtreeChanged_; t = t->parent_) t->subtreeChanged_ = true;
+    // Mark the way up; an ancestor with every mark means the rest of the way has them too.
+    for (Transform* t = this; t && t->marks_ != kAllMarks; t = t->parent_) t->marks_ = kAllMarks;
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {

@@ -39,11 +39,17 @@ class Transform final : public Component {
 
     // Bumped by every change of this transform's own values.
     std::uint32_t version() const { return version_; }
+    // Who watches for changes below a transform; each keeps a mark of its own.
+    enum class Watcher : std::uint8_t { Physics = 1, Layout = 2 };
     // Set on this transform and its ancestors when it, or anything below it, changed
-    // (placement, parent, the object's layer); the one who looks clears it on the way back
-    // up (physics does, for the colliders of a body).
-    bool subtreeChanged() const { return subtreeChanged_; }
-    void clearSubtreeChanged() { subtreeChanged_ = false; }
+    // (placement, parent, the object's layer); each watcher clears its own mark once it has
+    // looked (physics for the colliders of a body, the UI for the rects of a canvas).
+    bool subtreeChanged(Watcher watcher) const {
+        return (marks_ & static_cast<std::uint8_t>(watcher)) != 0;
+    }
+    void clearSubtreeChanged(Watcher watcher) {
+        marks_ &= static_cast<std::uint8_t>(~static_cast<std::uint8_t>(watcher));
+    }
 
   private:
     friend class GameObject;
@@ -57,7 +63,8 @@ class Transform final : public Component {
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     std::uint32_t version_ = 0;
-    bool subtreeChanged_ = true;
+    static constexpr std::uint8_t kAllMarks = 3;
+    std::uint8_t marks_ = kAllMarks;
 };
 
 }  // namespace rl

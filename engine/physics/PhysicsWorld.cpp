@@ -224,13 +224,13 @@ void PhysicsWorld::pushTransforms() {
     // colliders with a static body of their own have no body to ask, so always.
     for (Rigidbody2D* rb : bodies_) {
         Transform& bodyTransform = rb->transform();
-        if (!bodyTransform.subtreeChanged()) continue;
+        if (!bodyTransform.subtreeChanged(Transform::Watcher::Physics)) continue;
         for (Collider2D* c : rb->colliders_) {
             checkCollider(*c);
             for (Transform* t = &c->transform(); t && t != &bodyTransform; t = t->parent())
-                t->clearSubtreeChanged();
+                t->clearSubtreeChanged(Transform::Watcher::Physics);
         }
-        bodyTransform.clearSubtreeChanged();
+        bodyTransform.clearSubtreeChanged(Transform::Watcher::Physics);
     }
     for (Collider2D* c : looseColliders_) checkCollider(*c);
 }

@@ -116,9 +116,13 @@ Vec2 UIRect::anchorReference() const {
     return parentMin + mul(lerp(anchorMin_, anchorMax_, pivot_), parent.size);
 }
 
+std::uint64_t UIRect::layoutKey(const Engine& engine) {
+    return layoutEpoch_ + engine.structureVersion();
+}
+
 void UIRect::sync() {
     Transform& t = transform();
-    const std::uint64_t key = layoutEpoch_ + engine().structureVersion();
+    const std::uint64_t key = layoutKey(engine());
     if (key == syncedKey_ && t.version() == syncedVersion_) return;  // still in place
     if (!links().ownCanvas) {                                        // a canvas places itself
         Vec3 local = t.localPosition();

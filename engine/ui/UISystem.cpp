@@ -37,11 +37,16 @@ void raycastTree(GameObject& object, Vec2 point, Graphic*& hit) {
         raycastTree(child->gameObject(), point, hit);
 }
 
-void collectRects(GameObject& object, std::vector<UIRect*>& out) {
-    for (Transform* child : object.transform().children()) {
-        GameObject& o = child->gameObject();
-        if (UIRect* rect = o.getComponent<UIRect>()) out.push_back(rect);
-        collectRects(o, out);
+// Lays out the rects below `parent`, parents before children: every one of them, or only
+// those on the way to a transform that changed since the last look. Clears the marks it
+// looked at.
+void syncBelow(Transform& parent, bool everything) {
+    constexpr auto kLayout = Transform::Watcher::Layout;
+    for (Transform* child : parent.children()) {
+        if (!everything && !child->subtreeChanged(kLayout)) continue;
+        if (UIRect* rect = child->gameObject().getComponent<UIRect>()) rect->sync();
+        syncBelow(*child, everything);
+        child->clearSubtreeChanged(kLayout);
     }
 }
 
@@ -160,18 +165,24 @@ PointerResult UISystem::release(GameObject& control) {
 // ---- queries --------------------------------------------------------------------------------
 
 const std::vector<Canvas*>& UISystem::canvasesInOrder() const {
-    // The rects under the canvases are found again with them.
-    if (canvases_.refresh(engine_)) {
-        rects_.clear();
-        for (Canvas* c : canvases_.inSceneOrder()) collectRects(c->gameObject(), rects_);
-    }
+    canvases_.refresh(engine_);
     return canvases_.inSortingOrder();
 }
 
 void UISystem::layout() {
     // Each canvas places itself before the rects under it; the trees do not overlap.
     for (Canvas* canvas : canvasesInOrder()) canvas->apply();
-    for (UIRect* rect : rects_) rect->sync();
+    // A new structure or a changed layout input can move any rect; otherwise only the rects
+    // whose transforms were moved from outside need a look, and the way to them is marked.
+    const std::uint64_t key = UIRect::layoutKey(engine_);
+    const bool everything = key != laidOut_;
+    laidOut_ = key;
+    for (Canvas* canvas : canvases_.inSceneOrder()) {
+        Transform& root = canvas->transform();
+        if (!everything && !root.subtreeChanged(Transform::Watcher::Layout)) continue;
+        syncBelow(root, everything);
+        root.clearSubtreeChanged(Transform::Watcher::Layout);
+    }
 }
 
 Graphic* UISystem::raycast(Vec2 position) {

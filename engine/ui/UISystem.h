@@ -104,10 +104,9 @@ class UISystem : public EngineSystem {
     Vec2 pressPosition_;
     bool pressing_ = false;
     bool dragging_ = false;
-    // The root canvases, and every rect under them with parents before children, found
-    // again only when the scene's structure changes.
+    // The root canvases, found again only when the scene's structure changes.
     mutable RootCanvases canvases_;
-    mutable std::vector<UIRect*> rects_;
+    std::uint64_t laidOut_ = 0;  // the layout key of the last layout of every rect
 };
 
 }  // namespace rl

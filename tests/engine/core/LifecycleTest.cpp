@@ -176,6 +176,35 @@ TEST_F(Lifecycle, ReparentingKeepsWorldPlacement) {
     EXPECT_EQ(log::errorCount("Transform: refused to parent A under its own child"), 1u);
 }
 
+// A change deep down marks the way to the root for every watcher; one watcher clearing its
+// marks leaves the other's, so physics and the UI each see every change once.
+TEST_F(Lifecycle, ChangesAreMarkedUpTheChainForEachWatcherApart) {
+    using W = Transform::Watcher;
+    GameObject* root = engine.createObject("Root");
+    GameObject* mid = engine.createObject("Mid", &root->transform());
+    GameObject* leaf = engine.createObject("Leaf", &mid->transform());
+    GameObject* other = engine.createObject("Other", &root->transform());
+    Transform* all[] = {&root->transform(), &mid->transform(), &leaf->transform(),
+                        &other->transform()};
+    for (Transform* t : all)
+        for (W w : {W::Physics, W::Layout}) t->clearSubtreeChanged(w);
+
+    leaf->transform().setLocalPosition({1, 0, 0});
+    for (W w : {W::Physics, W::Layout}) {
+        EXPECT_TRUE(root->transform().subtreeChanged(w));
+        EXPECT_TRUE(mid->transform().subtreeChanged(w));
+        EXPECT_TRUE(leaf->transform().subtreeChanged(w));
+        EXPECT_FALSE(other->transform().subtreeChanged(w));
+    }
+    // Physics looks and clears its marks; the next change reaches the root for it again,
+    // while the UI's marks from before are still there.
+    for (Transform* t : all) t->clearSubtreeChanged(W::Physics);
+    EXPECT_TRUE(mid->transform().subtreeChanged(W::Layout));
+    leaf->transform().setLocalRotation(5);
+    EXPECT_TRUE(root->transform().subtreeChanged(W::Physics));
+    EXPECT_TRUE(mid->transform().subtreeChanged(W::Physics));
+}
+
 TEST_F(Lifecycle, FindObjectByUniqueNameOrPath) {
     GameObject* canvas = engine.createObject("Canvas");
     GameObject* home = engine.createObject("Home", &canvas->transform());
