@@ -127,16 +127,24 @@ PrefStore::~PrefStore() {
 
 int PrefStore::getInt(std::string_view key) const {
     auto it = entries_.find(key);
-    if (it == entries_.end()) return 0;
+    if (it == entries_.end() || it->second.absent) return 0;
     const auto* value = std::get_if<std::int32_t>(&it->second.value);
     return value ? *value : 0;
 }
 
 float PrefStore::getFloat(std::string_view key) const {
     auto it = entries_.find(key);
-    if (it == entries_.end()) return 0.0f;
+    if (it == entries_.end() || it->second.absent) return 0.0f;
     const auto* value = std::get_if<float>(&it->second.value);
     return value ? *value : 0.0f;
+}
+
+PrefStore::Watched PrefStore::watch(std::string_view key) {
+    auto it = entries_.find(key);
+    // A key never written gets its place now (map nodes never move); it stays out of the
+    // file until a write.
+    if (it == entries_.end()) it = entries_.emplace(std::string(key), Entry{{}, false, true}).first;
+    return Watched(&it->second);
 }
 
 void PrefStore::setInt(std::string_view key, int value) {
@@ -159,6 +167,9 @@ void PrefStore::put(std::string_view key, PrefValue value) {
     auto it = entries_.find(key);
     if (it == entries_.end()) {
         it = entries_.emplace(std::string(key), Entry{value}).first;
+    } else if (it->second.absent) {
+        it->second.value = value;
+        it->second.absent = false;
     } else if (it->second.value == value) {
         return;  // nothing to save
     } else {

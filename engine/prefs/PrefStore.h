@@ -57,6 +57,11 @@ class PrefStore {
     int getInt(std::string_view key) const;
     void setInt(std::string_view key, int value);
     float getFloat(std::string_view key) const;
+
+    class Watched;
+    // A key looked up once, for readers that look at it every frame (a label, a tint): its
+    // reads cost no lookup and see every later write. Valid as long as the store.
+    Watched watch(std::string_view key);
     // NaN and infinities are refused (logged once per key), leaving the key as it was.
     void setFloat(std::string_view key, float value);
 
@@ -88,7 +93,8 @@ class PrefStore {
     };
     struct Entry {
         PrefValue value;
-        bool dirty = false;  // changed since the last flush
+        bool dirty = false;   // changed since the last flush
+        bool absent = false;  // only watched, never written: reads 0 of either kind
     };
     using Map = std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>>;
 
@@ -109,6 +115,24 @@ class PrefStore {
     std::string saveProblem_;           // set while writes fail
     int failuresInARow_ = 0;
     int flushesToSkip_ = 0;
+};
+
+class PrefStore::Watched {
+  public:
+    Watched() = default;
+    int getInt() const {
+        const auto* v = entry_ ? std::get_if<std::int32_t>(&entry_->value) : nullptr;
+        return v && !entry_->absent ? *v : 0;
+    }
+    float getFloat() const {
+        const auto* v = entry_ ? std::get_if<float>(&entry_->value) : nullptr;
+        return v && !entry_->absent ? *v : 0.0f;
+    }
+
+  private:
+    friend class PrefStore;
+    explicit Watched(const Entry* entry) : entry_(entry) {}
+    const Entry* entry_ = nullptr;
 };
 
 // The key of item `index` of a key family: "CAR" and 3 give "CAR3" (decimal digits, no

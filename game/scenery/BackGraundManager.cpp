@@ -144,9 +144,13 @@ void ColorChangerFlore::ColorChanger() {
         boxImage->setColor(*tint);
 }
 
+void BGobjectChecker::Start() {
+    car_ = prefs().watch(keys::kLivePlayer);
+}
+
 void BGobjectChecker::Update() {
     if (!TargetOBG) return;
-    if (prefs().getInt(keys::kLivePlayer) != Player) {
+    if (car_.getInt() != Player) {
         if (TargetOBG->activeSelf()) TargetOBG->setActive(false);
         return;
     }

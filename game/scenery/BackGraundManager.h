@@ -9,6 +9,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/prefs/PrefStore.h"
 
 namespace rl {
 class Sprite;
@@ -79,7 +80,11 @@ class BGobjectChecker : public rl::Behaviour {
     std::vector<rl::Ref<rl::GameObject>> Lights;  // 0: before driving, 1: once driving
     int Player = 0;                               // the car with which the object shows
 
+    void Start() override;
     void Update() override;
+
+  private:
+    rl::PrefStore::Watched car_;  // "LivePlayer"
 };
 
 }  // namespace game

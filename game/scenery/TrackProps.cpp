@@ -53,12 +53,14 @@ void EggSpark::OnTriggerEnter2D(rl::Collider2D& other) {
 void CarStation::Start() {
     sp = rendererOfChild(gameObject(), 0);
     if (!isCar) spLight = rendererOfChild(gameObject(), 2);
+    theme_ = prefs().watch(keys::kLiveBack);
+    car_ = prefs().watch(keys::kLivePlayer);
 }
 
 void CarStation::Update() {
     if (!sp) return;
-    const int theme = prefs().getInt(keys::kLiveBack);
-    const bool hidden = isCar && prefs().getInt(keys::kLivePlayer) == kHiddenWithCar;
+    const int theme = theme_.getInt();
+    const bool hidden = isCar && car_.getInt() == kHiddenWithCar;
     sp->setEnabled(!hidden);
     if (hidden || theme < 0 || static_cast<std::size_t>(theme) >= StColor.size()) return;
     const rl::Color tint = StColor[static_cast<std::size_t>(theme)];

@@ -6,6 +6,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/prefs/PrefStore.h"
 
 namespace rl {
 class SpriteRenderer;
@@ -44,6 +45,9 @@ class CarStation : public rl::Behaviour {
 
     void Start() override;
     void Update() override;
+
+  private:
+    rl::PrefStore::Watched theme_, car_;  // "LiveBack" and "LivePlayer"
 };
 
 }  // namespace game

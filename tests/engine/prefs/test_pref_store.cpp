@@ -159,6 +159,33 @@ TEST_P(PrefStoreBehaviour, NonFiniteFloatsAreRefusedLoggedOncePerKeyAndChangeNot
     EXPECT_EQ(store_->getInt("Vibrate"), 0);
 }
 
+// A watched key reads what the store reads, through every later write of either kind, and
+// watching a key writes nothing of its own.
+TEST_P(PrefStoreBehaviour, AWatchedKeyReadsEveryLaterWrite) {
+    store_->setInt("coin", 7);
+    PrefStore::Watched coin = store_->watch("coin");
+    PrefStore::Watched theme = store_->watch("LiveBack");
+    EXPECT_EQ(coin.getInt(), 7);
+    EXPECT_EQ(theme.getInt(), 0);
+    EXPECT_EQ(theme.getFloat(), 0.0f);
+    store_->setInt("coin", 9);
+    store_->setInt("LiveBack", 0);
+    store_->setFloat("vol", 0.5f);
+    PrefStore::Watched vol = store_->watch("vol");
+    EXPECT_EQ(coin.getInt(), 9);
+    EXPECT_EQ(vol.getFloat(), 0.5f);
+    EXPECT_EQ(vol.getInt(), 0);
+    store_->setFloat("coin", 2.5f);  // the kind of the last write
+    EXPECT_EQ(coin.getInt(), 0);
+    EXPECT_EQ(coin.getFloat(), 2.5f);
+    store_->watch("never");
+    store_->flush();
+    restart();
+    EXPECT_EQ(store_->getFloat("coin"), 2.5f);
+    EXPECT_EQ(store_->getInt("LiveBack"), 0);
+    EXPECT_EQ(store_->watch("never").getInt(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backings, PrefStoreBehaviour,
                          ::testing::Values(Backing::Memory, Backing::File), [](const auto& param) {
                              return param.param == Backing::Memory ? "Memory" : "File";
