@@ -1,8 +1,9 @@
 // Offscreen software rendering of a busy in-run frame: the game scene mid-run (car, egg,
 // floor, obstacles, coins, exhaust smoke, the in-game UI), drawn again and again by one
 // renderer as the window would. Targets: at most 4 ms median at 540 x 960 and 12 ms
-// median at 1080 x 1920. Also reported: the first frame of a fresh renderer, which
-// rasterises every sprite and label it needs.
+// median at 1080 x 1920. Also reported: the frames of the run going on (drivingFrame),
+// and the first frame of a fresh renderer, which rasterises every sprite and label it
+// needs.
 #include <benchmark/benchmark.h>
 
 #include "bench/GameRun.h"
@@ -23,7 +24,10 @@ struct Run : bench::GameRun {
     }
 };
 
-void busyFrame(benchmark::State& state) {
+// Draws the run's frame again and again; when `moving`, the run goes on a frame between
+// two drawings (the car moves and tilts, its wheels turn, new sprites come into view), so
+// turned pictures are made as the game makes them. Only the drawing is timed.
+void drawFrames(benchmark::State& state, bool moving) {
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
     Run run(width, height);
     if (!run.ok) return state.SkipWithError("the game scene did not start a run");
@@ -32,14 +36,27 @@ void busyFrame(benchmark::State& state) {
     run.render->renderTo(out, width, height);  // the first frame rasterises
     const TextureCache& textures = out.renderer().textures();
     const int rasterised = textures.rasterizations();
+    int frames = 0;
     for (auto _ : state) {
+        if (moving) {
+            state.PauseTiming();
+            run.frames(1);
+            state.ResumeTiming();
+        }
         run.render->renderTo(out, width, height);
         benchmark::DoNotOptimize(out.pixel(width / 2, height / 2));
+        ++frames;
     }
-    // What the frames keep: texture memory, and sprites rasterised again after the first
-    // frame (0 when the cache holds the whole frame).
+    // What the frames keep: texture memory, and sprites rasterised after the first frame
+    // (0 for the same frame when the cache holds it whole).
     state.counters["texture_MB"] = static_cast<double>(textures.bytes()) / (1 << 20);
-    state.counters["rerasterised"] = textures.rasterizations() - rasterised;
+    state.counters[moving ? "rasterised_per_frame" : "rerasterised"] =
+        moving && frames ? static_cast<double>(textures.rasterizations() - rasterised) / frames
+                         : textures.rasterizations() - rasterised;
+}
+
+void busyFrame(benchmark::State& state) {
+    drawFrames(state, false);
 }
 BENCHMARK(busyFrame)
     ->Args({540, 960})
@@ -48,29 +65,9 @@ BENCHMARK(busyFrame)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// The same run going on: every frame is a new one (the car moves and tilts, its wheels
-// turn, new sprites come into view), so the turned pictures are made as the game makes
-// them. Only the drawing is timed.
+// The same run going on.
 void drivingFrame(benchmark::State& state) {
-    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
-    Run run(width, height);
-    if (!run.ok) return state.SkipWithError("the game scene did not start a run");
-    OffscreenRenderer out(width, height);
-    if (!out.ok()) return state.SkipWithError("no offscreen renderer");
-    run.render->renderTo(out, width, height);
-    const TextureCache& textures = out.renderer().textures();
-    const int rasterised = textures.rasterizations();
-    int frames = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        run.frames(1);
-        state.ResumeTiming();
-        run.render->renderTo(out, width, height);
-        benchmark::DoNotOptimize(out.pixel(width / 2, height / 2));
-        ++frames;
-    }
-    state.counters["rasterised_per_frame"] =
-        frames ? static_cast<double>(textures.rasterizations() - rasterised) / frames : 0;
+    drawFrames(state, true);
 }
 BENCHMARK(drivingFrame)
     ->Args({540, 960})

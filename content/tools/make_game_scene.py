@@ -1236,9 +1236,9 @@ def segment_props(index, points, obstacles_u):
         template, maker = PROP_MAKERS[kind]
         name = "Prop%d" % n
         # The maker says where the prop and its parts stand; the templates say what they are.
-        for o, part in zip(maker(name, rnd(u, 2), rnd(ground_at(points, u) - 0.02, 3)),
-                           maker(template, 0.0, 0.0)):
-            props.append({"instance": part["name"], "name": o["name"], "position": o["position"][:2]})
+        for o, piece in zip(maker(name, rnd(u, 2), rnd(ground_at(points, u) - 0.02, 3)),
+                            maker(template, 0.0, 0.0)):
+            props.append({"instance": piece["name"], "name": o["name"], "position": o["position"][:2]})
     return props
 
 

@@ -82,13 +82,7 @@ const CachedTexture* TextureCache::sprite(const Sprite& sprite, Vec2 ppu, int pa
         e.lastUsed = frame_;
         return &e;
     }
-    RasterRequest request;
-    request.pixelsPerUnit = ppu;
-    request.strokeScale = std::min(ppu.x, ppu.y);
-    request.padding = padding;
-    request.greyed = greyed;
-    request.largestSide = largestSide_;
-    rasterizeSprite(sprite, request, scratch_);
+    rasterizeSprite(sprite, request(ppu, padding, greyed), scratch_);
     trim(&sprite, false);
     CachedTexture entry;
     entry.sprite = &sprite;
@@ -96,6 +90,16 @@ const CachedTexture* TextureCache::sprite(const Sprite& sprite, Vec2 ppu, int pa
     entry.greyed = greyed;
     entry.whole = whole;
     return upload(std::move(entry), scratch_);
+}
+
+RasterRequest TextureCache::request(Vec2 ppu, int padding, bool greyed) const {
+    RasterRequest r;
+    r.pixelsPerUnit = ppu;
+    r.strokeScale = std::min(ppu.x, ppu.y);
+    r.padding = padding;
+    r.greyed = greyed;
+    r.largestSide = largestSide_;
+    return r;
 }
 
 const SpriteRaster& TextureCache::upright(const Sprite& sprite, Vec2 ppu, int padding) {
@@ -107,13 +111,8 @@ const SpriteRaster& TextureCache::upright(const Sprite& sprite, Vec2 ppu, int pa
         return sources_.front().raster;
     }
     if (sources_.size() >= kSources) sources_.pop_back();
-    RasterRequest request;
-    request.pixelsPerUnit = ppu;
-    request.strokeScale = std::min(ppu.x, ppu.y);
-    request.padding = padding;
-    request.largestSide = largestSide_;
     Source source{&sprite, ppu, padding, {}};
-    rasterizeSprite(sprite, request, source.raster);
+    rasterizeSprite(sprite, request(ppu, padding, false), source.raster);
     ++rasterizations_;
     sources_.insert(sources_.begin(), std::move(source));
     return sources_.front().raster;

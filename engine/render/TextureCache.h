@@ -91,6 +91,7 @@ class TextureCache {
     void drop(std::vector<CachedTexture>::iterator entry);
     void trim(const Sprite* sprite, bool turned);
     const SpriteRaster& upright(const Sprite& sprite, Vec2 pixelsPerUnit, int padding);
+    RasterRequest request(Vec2 pixelsPerUnit, int padding, bool greyed) const;
 
     SDL_Renderer* renderer_;
     bool smooth_ = true;  // linear filtering (not on the software renderer)
