@@ -227,6 +227,11 @@ void blendOver(const SpriteRaster& top, int x0, int y0, SpriteRaster& out) {
             const float sa = static_cast<float>(s >> 24) / 255.0f;
             if (sa <= 0) continue;
             std::uint32_t& d = out.pixels[static_cast<std::size_t>(y0 + j) * out.width + (x0 + i)];
+            // Over nothing, or opaque: the result is the top pixel as it is.
+            if (sa >= 1 || (d >> 24) == 0) {
+                d = s;
+                continue;
+            }
             const float da = static_cast<float>(d >> 24) / 255.0f;
             const float a = sa + da * (1 - sa);
             auto mix = [&](int shift) {
@@ -282,19 +287,26 @@ void rasterizeSprite(const Sprite& sprite, const RasterRequest& request, SpriteR
     float strokeScale = request.strokeScale * std::min(shrink, 1.0f);
     k.stroke = def.outline ? def.outlineWidth * strokeScale : 0;
     k.greyed = request.greyed;
-    switch (def.shape) {
-        case SpriteShapeKind::Box:
-            drawRoundedBox(k, 0, out);
-            break;
-        case SpriteShapeKind::RoundedBox:
-            drawRoundedBox(k, def.cornerRadius * strokeScale, out);
-            break;
-        case SpriteShapeKind::Circle:
-            drawEllipse(k, out);
-            break;
-        case SpriteShapeKind::Polygon:
-            drawPolygon(k, sprite.outline(), out);
-            break;
+    // A clear shape without an outline (the base of a picture made of parts) leaves the
+    // cleared pixels as they are.
+    const bool clear =
+        !def.outline &&
+        (def.gradient ? def.gradient->from.a <= 0 && def.gradient->to.a <= 0 : def.fill.a <= 0);
+    if (!clear) {
+        switch (def.shape) {
+            case SpriteShapeKind::Box:
+                drawRoundedBox(k, 0, out);
+                break;
+            case SpriteShapeKind::RoundedBox:
+                drawRoundedBox(k, def.cornerRadius * strokeScale, out);
+                break;
+            case SpriteShapeKind::Circle:
+                drawEllipse(k, out);
+                break;
+            case SpriteShapeKind::Polygon:
+                drawPolygon(k, sprite.outline(), out);
+                break;
+        }
     }
     if (def.layers.empty()) return;
     RasterRequest part = request;
