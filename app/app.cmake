@@ -42,6 +42,10 @@ if(TARGET rl_game)
 endif()
 target_compile_definitions(rl_app PUBLIC RL_CONTENT_DIR="${RL_CONTENT_DIR}")
 
+if(EMSCRIPTEN)
+    include(${CMAKE_CURRENT_LIST_DIR}/web/web.cmake)  # the page instead of the command line
+    return()
+endif()
 add_executable(ridgeline ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(ridgeline PRIVATE rl_app CLI11::CLI11)
 target_compile_definitions(ridgeline PRIVATE RL_VERSION="${PROJECT_VERSION}")

@@ -378,6 +378,13 @@ bool PrefDatabase::step(sqlite3_stmt* statement) {
 }
 
 void PrefDatabase::startCheckpointer(const std::filesystem::path& file) {
+#ifdef __EMSCRIPTEN__
+    // The page has no threads and no disk to wait for: SQLite checkpoints in commits, and
+    // often, as the page copies the whole log to IndexedDB after every frame that wrote.
+    (void)file;
+    sqlite3_wal_autocheckpoint(conn_, 16);
+    return;
+#endif
     int rc = sqlite3_open_v2(file.c_str(), &checkpointConn_,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     // A connection attaches to the WAL on its first read; until then a checkpoint does nothing.

@@ -37,6 +37,12 @@ FramePacer::FramePacer(double framesPerSecond)
 
 double FramePacer::wait() {
     double now = counterSeconds();
+#ifdef __EMSCRIPTEN__
+    // In the page the browser paces the frames, one a display refresh: waiting here would
+    // only hold up the page.
+    start_ = now;
+    return now;
+#endif
     if (start_ >= 0) {
         const double deadline = start_ + period_;
         if (deadline - now > kSpinMargin)

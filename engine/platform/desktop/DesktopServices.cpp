@@ -12,6 +12,8 @@
 
 namespace rl {
 
+// The page has its own (engine/platform/web/BrowserServices.cpp).
+#ifndef __EMSCRIPTEN__
 void installDesktopServices(Platform& platform, MainThreadQueue& queue, const Settings& settings,
                             const std::filesystem::path& contentDir) {
     platform.web = std::make_unique<DesktopWebClient>(queue, httpDefFromSettings(settings));
@@ -20,6 +22,7 @@ void installDesktopServices(Platform& platform, MainThreadQueue& queue, const Se
     platform.reachability = std::make_unique<DesktopReachability>();
     platform.urls = std::make_unique<DesktopUrlOpener>();
 }
+#endif
 
 void installDesktopAdsAndConsent(Platform& platform, Engine& engine, const Settings& settings) {
     registerDesktopOverlayTypes(registry());

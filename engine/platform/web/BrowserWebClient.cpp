@@ -1,0 +1,111 @@
+#include "engine/platform/web/BrowserWebClient.h"
+
+#include <emscripten.h>
+
+#include "engine/platform/UrlOpener.h"
+#include "engine/platform/desktop/DesktopWebClient.h"
+
+namespace {
+
+// Every live client, by the ids of its requests, so an answer after the client is gone
+// finds nobody.
+std::map<std::int32_t, rl::BrowserWebClient*>& owners() {
+    static std::map<std::int32_t, rl::BrowserWebClient*> map;
+    return map;
+}
+std::int32_t nextId = 1;
+
+}  // namespace
+
+// clang-format off
+EM_JS(void, rl_fetch_start, (int id, const char* url, double totalMs, double maxBytes), {
+    const address = UTF8ToString(url);
+    const done = (status, error) => {
+        const text = allocateUTF8(error);
+        Module._rl_fetch_finished(id, status, text);
+        _free(text);
+    };
+    const read = async (mode) => {
+        const abort = new AbortController();
+        const timer = setTimeout(() => abort.abort(), totalMs);
+        try {
+            const response = await fetch(address, {mode, redirect: "manual", cache: "no-store",
+                                                   signal: abort.signal});
+            if (response.type === "opaqueredirect") return done(0, "redirects are not followed");
+            if (response.type === "opaque") return done(0, "");
+            let size = 0;
+            const reader = response.body ? response.body.getReader() : null;
+            while (reader) {
+                const part = await reader.read();
+                if (part.done) break;
+                size += part.value.length;
+                if (size > maxBytes) {
+                    abort.abort();
+                    return done(response.status, "response larger than " + maxBytes + " bytes");
+                }
+            }
+            done(response.status, "");
+        } catch (e) {
+            if (abort.signal.aborted) return done(0, "timed out");
+            if (mode === "cors") return read("no-cors");
+            done(0, "transfer failed: " + e.message);
+        } finally {
+            clearTimeout(timer);
+        }
+    };
+    read("cors");
+});
+// clang-format on
+
+extern "C" EMSCRIPTEN_KEEPALIVE void rl_fetch_finished(int id, int status, const char* error) {
+    rl::BrowserWebClient::finished(id, status, error);
+}
+
+namespace rl {
+
+BrowserWebClient::BrowserWebClient(MainThreadQueue& queue, HttpDef def)
+    : poster_(queue), def_(def) {}
+
+BrowserWebClient::~BrowserWebClient() {
+    stop();
+}
+
+void BrowserWebClient::stop() {
+    stopped_ = true;
+    for (const auto& [id, handler] : running_) owners().erase(id);
+    running_.clear();
+}
+
+void BrowserWebClient::get(const std::string& url,
+                           std::function<void(const WebResponse& response)> done) {
+    if (stopped_) return;
+    if (!isWebAddress(url)) {
+        poster_.post([done = std::move(done), url] {
+            callHandler(done, WebResponse{.error = "unsupported address: " + url});
+        });
+        return;
+    }
+    const std::int32_t id = nextId++;
+    running_[id] = std::move(done);
+    owners()[id] = this;
+    rl_fetch_start(id, url.c_str(), def_.totalTimeout * 1000.0, static_cast<double>(def_.maxBytes));
+}
+
+void BrowserWebClient::finished(std::int32_t id, int status, const char* error) {
+    auto owner = owners().find(id);
+    if (owner == owners().end()) return;
+    BrowserWebClient& client = *owner->second;
+    owners().erase(owner);
+    auto handler = client.running_.extract(id);
+    WebResponse response;
+    response.status = status;
+    if (*error) {
+        response.error = error;
+    } else if (status != 0 && (status < 200 || status >= 300)) {
+        response.error = httpStatusError(status);
+    }
+    client.poster_.post(
+        [handler = std::move(handler.mapped()), response] { callHandler(handler, response); });
+}
+
+}  // namespace rl
