@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/audio/Mixer.h"
+#include "engine/core/Background.h"
 
 namespace rl {
 
@@ -23,7 +24,7 @@ class OpenALMixer final : public Mixer {
   public:
     // Opens the named output device (nullptr: the system's default one) on a worker;
     // `launch` std::launch::deferred instead opens it at the first hasDevice().
-    explicit OpenALMixer(const char* deviceName = nullptr, std::launch launch = std::launch::async);
+    explicit OpenALMixer(const char* deviceName = nullptr, std::launch launch = kBackground);
     ~OpenALMixer() override;
 
     // Whether a device opened, waiting for the opening if it is still going on.
