@@ -66,6 +66,12 @@ void playFrame(void* data) {
     game.session->engine().frame(game.clock.tick());
     // The page keeps what each frame cost (the bench script reads it).
     EM_ASM({ Module.ridgelineFrameDone($0); }, emscripten_get_now() - started);
+    if (game.session->app().quitRequested()) {
+        // The game quit (Escape, as on the desktop): the page says so; a reload starts anew.
+        // The frame's changes are in the saved data already; finish() copies them out.
+        emscripten_cancel_main_loop();
+        finish(0);
+    }
 }
 
 }  // namespace
