@@ -1,5 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
+#include <algorithm>
 #include <future>
 #include <map>
 #include <mutex>
@@ -7,12 +8,14 @@
 
 namespace rl {
 
-AudioClip::AudioClip(std::string name, std::shared_ptr<const ClipSamples> samples)
-    : Asset(std::move(name)),
-      samples_(samples ? std::move(samples) : std::make_shared<const ClipSamples>()) {}
-
 namespace {
-using Samples = std::shared_ptr<const ClipSamples>;
+using Samples = AudioClip::Samples;
+
+std::shared_future<Samples> ready(Samples samples) {
+    std::promise<Samples> made;
+    made.set_value(std::move(samples));
+    return made.get_future().share();
+}
 
 // Every recipe is made once per process: the first to ask makes it, whoever asks meanwhile
 // waits for that one result.
@@ -30,6 +33,18 @@ std::shared_future<Samples> made(std::string_view recipe) {
     return made;
 }
 }  // namespace
+
+AudioClip::AudioClip(std::string name, Samples samples)
+    : AudioClip(std::move(name), ready(std::move(samples))) {}
+
+AudioClip::AudioClip(std::string name, std::shared_future<Samples> samples)
+    : Asset(std::move(name)), samples_(std::move(samples)) {}
+
+const AudioClip::Samples& AudioClip::shared() const {
+    static const Samples none = std::make_shared<const ClipSamples>();
+    const Samples& made = samples_.get();
+    return made ? made : none;
+}
 
 std::shared_ptr<const ClipSamples> recipeSamples(std::string_view recipe) {
     return made(recipe).get();
@@ -50,13 +65,14 @@ std::unique_ptr<AudioClip> makeClip(const std::string& name, const nlohmann::jso
         error = "'recipe' must be a string naming a sound recipe";
         return nullptr;
     }
-    auto samples = recipeSamples(recipe->get<std::string>());
-    if (!samples) {
+    const auto& names = soundRecipeNames();
+    const std::string wanted = recipe->get<std::string>();
+    if (std::find(names.begin(), names.end(), wanted) == names.end()) {
         error = "'recipe' must be one of";
-        for (std::string_view n : soundRecipeNames()) error += " " + std::string(n);
+        for (std::string_view n : names) error += " " + std::string(n);
         return nullptr;
     }
-    return std::make_unique<AudioClip>(name, std::move(samples));
+    return std::make_unique<AudioClip>(name, made(wanted));
 }
 
 }  // namespace rl

@@ -1,6 +1,8 @@
 #pragma once
-// A sound the scene refers to by name: 16-bit mono samples synthesized from a recipe when
-// the scene file is parsed, shared by every source that plays it.
+// A sound the scene refers to by name: 16-bit mono samples synthesized from a recipe,
+// shared by every source that plays it. The scene file names the recipe; the samples are
+// made on the sounds' own worker meanwhile (prepareSounds) and waited for only when the
+// clip is first played or measured, so reading the scene never waits for the music.
 #include <future>
 #include <memory>
 #include <string>
@@ -14,16 +16,20 @@ namespace rl {
 
 class AudioClip final : public Asset {
   public:
-    AudioClip(std::string name, std::shared_ptr<const ClipSamples> samples);
+    using Samples = std::shared_ptr<const ClipSamples>;
+    AudioClip(std::string name, Samples samples);
+    // Samples still being made; nullptr when made reads as a clip of no length.
+    AudioClip(std::string name, std::shared_future<Samples> samples);
 
     // Seconds the clip lasts at pitch 1.
-    float length() const { return samples_->seconds(); }
-    const ClipSamples& samples() const { return *samples_; }
-    // The shared sample data (what a backend uploads once).
-    const std::shared_ptr<const ClipSamples>& shared() const { return samples_; }
+    float length() const { return shared()->seconds(); }
+    const ClipSamples& samples() const { return *shared(); }
+    // The shared sample data (what a backend uploads once); waits for it the first time.
+    // Main thread only.
+    const Samples& shared() const;
 
   private:
-    std::shared_ptr<const ClipSamples> samples_;
+    std::shared_future<Samples> samples_;
 };
 
 // The samples of a recipe, synthesized on the first request and kept for the process;
