@@ -4,36 +4,6 @@
 
 namespace rl {
 
-const char* kindName(Kind kind) {
-    switch (kind) {
-        case Kind::None:
-            return "nothing";
-        case Kind::Bool:
-            return "a boolean";
-        case Kind::Int:
-            return "an integer";
-        case Kind::Float:
-            return "a number";
-        case Kind::String:
-            return "a text";
-        case Kind::Vec2:
-            return "a 2D vector";
-        case Kind::Vec3:
-            return "a 3D vector";
-        case Kind::Color:
-            return "a colour";
-        case Kind::ObjectRef:
-            return "an object reference";
-        case Kind::AssetRef:
-            return "an asset reference";
-        case Kind::Call:
-            return "a call {target, operation, argument}";
-        case Kind::List:
-            return "a list";
-    }
-    return "?";
-}
-
 bool TypeInfo::isA(const TypeInfo& other) const {
     for (const TypeInfo* t = this; t; t = t->base)
         if (t == &other) return true;

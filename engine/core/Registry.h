@@ -36,8 +36,6 @@ enum class Kind {
     List
 };
 
-const char* kindName(Kind kind);
-
 struct FieldType {
     Kind kind = Kind::None;
     // For ObjectRef and AssetRef: the class referred to (GameObject, a component class,

@@ -1,7 +1,6 @@
 #include "engine/core/Value.h"
 
 #include <cmath>
-#include <limits>
 
 namespace rl {
 
@@ -23,9 +22,9 @@ bool Value::toInt(int& out) const {
         return true;
     }
     if (auto* f = as<float>()) {
-        if (std::floor(*f) != *f ||
-            std::fabs(*f) > static_cast<float>(std::numeric_limits<int>::max()))
-            return false;
+        // 2^31 is the first float past int's range (INT_MAX itself rounds up to it).
+        constexpr float kLimit = 2147483648.0f;
+        if (std::floor(*f) != *f || *f >= kLimit || *f < -kLimit) return false;
         out = static_cast<int>(*f);
         return true;
     }

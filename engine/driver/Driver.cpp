@@ -7,6 +7,7 @@
 #include "engine/core/Call.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Registry.h"
+#include "engine/core/ValueConversion.h"
 #include "engine/driver/Evaluate.h"
 #include "engine/driver/ValueText.h"
 #include "engine/platform/HeadlessPlatform.h"
@@ -236,7 +237,7 @@ bool Driver::execute(const Command& c) {
             if (operation->argument != Kind::None) {
                 if (!c.hasValue)
                     return fail(c, "call " + c.exprs[0].text + " wants " +
-                                       kindName(operation->argument) + " argument");
+                                       wantedText(operation->argument) + " argument");
                 if (!literalFor(c.value, FieldType{operation->argument}, world_, call.argument,
                                 error))
                     return fail(c, "call " + c.exprs[0].text + ": the argument " + error);

@@ -6,6 +6,7 @@
 #include "engine/core/InputLimits.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
+#include "engine/core/ValueConversion.h"
 #include "engine/driver/ValueText.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/prefs/PrefStore.h"
@@ -443,113 +444,95 @@ bool evaluate(const Expr& expr, const World& world, Place& out, std::string& err
 
 // ---- writing --------------------------------------------------------------------------
 
-bool literalFor(const Literal& literal, const FieldType& type, const World& world, Value& out,
-                std::string& error) {
+namespace {
+
+// The literal as the JSON it spells. A script has no other spelling of a text than its
+// token, so a text field takes the token as written (`set Label.text 42` writes "42"); a
+// quoted "[1, 2]" (an array written with spaces) reads as its array.
+nlohmann::json writtenJson(const Literal& literal, Kind kind) {
+    if (kind == Kind::String) return literal.text;
     const Value& v = literal.value;
+    if (v.as<ValueList>() || literal.quoted) {
+        nlohmann::json array;
+        if (parseBoundedJson(literal.text, array) == JsonRead::Ok && array.is_array()) return array;
+    }
+    if (auto* b = v.as<bool>()) return *b;
+    if (auto* i = v.as<int>()) return *i;
+    if (auto* f = v.as<float>()) return *f;
+    if (auto* s = v.as<std::string>()) return *s;
+    return nullptr;
+}
+
+// Converts `written` (shown as `text` in messages) to a value of `type`: the plain kinds by
+// the rule scene files follow, references by finding what they name in the running game.
+bool convertWritten(const nlohmann::json& written, const std::string& text, const FieldType& type,
+                    const World& world, Value& out, std::string& error) {
+    if (isPlainKind(type.kind)) {
+        switch (convertValue(type.kind, written, out)) {
+            case Conversion::Ok:
+                return true;
+            case Conversion::WrongKind:
+                error = "wants " + wantedText(type.kind) + ", got '" + text + "'";
+                return false;
+            case Conversion::OutOfRange:
+                // Numbers that may reach the physics stay in a range it can take.
+                error = "wants " + saneNumberText() +
+                        (type.kind == Kind::Float ? "" : " in each part") + ", got '" + text + "'";
+                return false;
+        }
+    }
     auto wrong = [&]() {
-        error = "wants " + std::string(kindName(type.kind)) + ", got '" + literal.text + "'";
-        return false;
-    };
-    // Numbers that may reach the physics stay in a range it can take.
-    auto outOfRange = [&]() {
-        error = "wants " + saneNumberText() + (type.kind == Kind::Float ? "" : " in each part") +
-                ", got '" + literal.text + "'";
+        error = "wants " + wantedText(type.kind) + ", got '" + text + "'";
         return false;
     };
     switch (type.kind) {
-        case Kind::Bool:
-            if (!v.as<bool>()) return wrong();
-            out = v;
-            return true;
-        case Kind::Int: {
-            int i = 0;
-            if (!v.toInt(i)) return wrong();
-            out = Value(i);
-            return true;
-        }
-        case Kind::Float: {
-            float f = 0;
-            if (!v.toFloat(f)) return wrong();
-            if (!isSaneNumber(f)) return outOfRange();
-            out = Value(f);
-            return true;
-        }
-        case Kind::String:
-            out = v.as<std::string>() ? v : Value(literal.text);
-            return true;
-        case Kind::Vec2:
-        case Kind::Vec3:
-        case Kind::Color: {
-            Value list = v;
-            if (auto* s = v.as<std::string>()) {
-                Token token{*s, *s, false, 0};
-                Literal inner;
-                std::string ignored;
-                if (parseLiteral(token, false, inner, ignored)) list = inner.value;
-            }
-            auto* items = list.as<ValueList>();
-            std::vector<float> parts;
-            if (items)
-                for (const Value& e : *items) {
-                    float f = 0;
-                    if (!e.toFloat(f)) return wrong();
-                    if (!isSaneNumber(f)) return outOfRange();
-                    parts.push_back(f);
-                }
-            std::size_t n = parts.size();
-            if (type.kind == Kind::Vec2 && n == 2)
-                return out = Value(Vec2{parts[0], parts[1]}), true;
-            if (type.kind == Kind::Vec3 && (n == 2 || n == 3))
-                return out = Value(Vec3{parts[0], parts[1], n == 3 ? parts[2] : 0}), true;
-            if (type.kind == Kind::Color && (n == 3 || n == 4))
-                return out = Value(Color{parts[0], parts[1], parts[2], n == 4 ? parts[3] : 1}),
-                       true;
-            return wrong();
-        }
         case Kind::ObjectRef: {
-            if (v.empty()) return out = Value(static_cast<Object*>(nullptr)), true;
-            auto* path = v.as<std::string>();
-            if (!path) return wrong();
+            if (written.is_null()) return out = Value(static_cast<Object*>(nullptr)), true;
+            if (!written.is_string()) return wrong();
             if (!needEngine(world, error)) return false;
-            GameObject* object = findObject(*world.engine, *path, error);
+            GameObject* object = findObject(*world.engine, written.get<std::string>(), error);
             if (!object) return false;
             out = Value(static_cast<Object*>(object));
             return true;
         }
         case Kind::AssetRef: {
-            if (v.empty()) return out = Value(static_cast<const Asset*>(nullptr)), true;
-            auto* name = v.as<std::string>();
-            if (!name) return wrong();
-            const Asset* asset = world.findAsset ? world.findAsset(*name) : nullptr;
+            if (written.is_null()) return out = Value(static_cast<const Asset*>(nullptr)), true;
+            if (!written.is_string()) return wrong();
+            const std::string& name = written.get_ref<const std::string&>();
+            const Asset* asset = world.findAsset ? world.findAsset(name) : nullptr;
             if (!asset) {
-                error = "no asset '" + *name + "'";
+                error = "no asset '" + name + "'";
                 return false;
             }
             out = Value(asset);
             return true;
         }
         case Kind::List: {
-            auto* items = v.as<ValueList>();
-            if (!items) return wrong();
+            if (!written.is_array()) return wrong();
             FieldType element{type.element, type.target};
             ValueList converted;
-            for (const Value& e : *items) {
-                Literal item;
-                item.value = e;
-                item.text = e.as<std::string>() ? *e.as<std::string>() : toJson(e);
+            for (const nlohmann::json& e : written) {
                 Value c;
-                if (!literalFor(item, element, world, c, error)) return false;
+                if (!convertWritten(e, e.is_string() ? e.get<std::string>() : e.dump(), element,
+                                    world, c, error))
+                    return false;
                 converted.push_back(std::move(c));
             }
             out = Value(std::move(converted));
             return true;
         }
-        case Kind::Call:
-        case Kind::None:
+        default:
             break;
     }
-    error = std::string("cannot write ") + kindName(type.kind);
+    error = "cannot write " + wantedText(type.kind);
     return false;
+}
+
+}  // namespace
+
+bool literalFor(const Literal& literal, const FieldType& type, const World& world, Value& out,
+                std::string& error) {
+    return convertWritten(writtenJson(literal, type.kind), literal.text, type, world, out, error);
 }
 
 bool assign(const Expr& expr, const Literal& value, const World& world, std::string& error) {
@@ -586,6 +569,11 @@ bool assign(const Expr& expr, const Literal& value, const World& world, std::str
         } else {
             float x = 0;
             written.toFloat(x);
+            // A channel keeps to the rule of the whole colour.
+            if (way.back()->as<Color>() && (x < 0 || x > 1)) {
+                error = expr.text + " wants a colour channel 0..1, got '" + value.text + "'";
+                return false;
+            }
             setPart(*way.back(), lastStep.part, x);
         }
         written = std::move(whole);

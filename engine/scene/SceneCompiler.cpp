@@ -13,6 +13,7 @@
 #include "engine/core/InputLimits.h"
 #include "engine/core/Registry.h"
 #include "engine/core/TextFile.h"
+#include "engine/core/ValueConversion.h"
 #include "engine/scene/SceneCache.h"
 
 namespace rl::scene {
@@ -59,48 +60,9 @@ struct Subject {
     }
 };
 
-// What a value of each kind looks like in a scene file.
-std::string wanted(Kind kind, bool plural = false) {
-    switch (kind) {
-        case Kind::Bool:
-            return plural ? "booleans" : "a boolean";
-        case Kind::Int:
-            return plural ? "integers" : "an integer";
-        case Kind::Float:
-            return plural ? "numbers" : "a number";
-        case Kind::String:
-            return plural ? "texts" : "a text";
-        case Kind::Vec2:
-            return plural ? "2D vectors [x, y]" : "a 2D vector [x, y]";
-        case Kind::Vec3:
-            return plural ? "3D vectors [x, y, z]" : "a 3D vector [x, y, z]";
-        case Kind::Color:
-            return plural ? "colours [r, g, b, a]" : "a colour [r, g, b, a] with channels 0..1";
-        case Kind::ObjectRef:
-            return plural ? "object references" : "an object reference (a path or a name)";
-        case Kind::AssetRef:
-            return plural ? "asset names" : "an asset name";
-        case Kind::Call:
-            return plural ? "calls"
-                          : "a call {\"target\": ..., \"operation\": ..., \"argument\": ...}";
-        case Kind::List:
-        case Kind::None:
-            break;
-    }
-    return plural ? "values" : "a value";
-}
-
 bool holdsReferences(const FieldType& type) {
     auto isLink = [](Kind k) { return k == Kind::ObjectRef || k == Kind::Call; };
     return isLink(type.kind) || (type.kind == Kind::List && isLink(type.element));
-}
-
-bool readFloat(const json& v, float& out) {
-    if (!v.is_number()) return false;
-    double d = v.get<double>();
-    if (!isSaneNumber(d)) return false;
-    out = static_cast<float>(d);
-    return true;
 }
 
 // What to add to "wants a number" when `v` was a number, or held one, out of range.
@@ -112,27 +74,20 @@ std::string rangeNote(const json& v) {
     return any ? " (each " + saneNumberText() + ")" : "";
 }
 
-bool readInt(const json& v, int& out) {
-    constexpr double kMax = std::numeric_limits<int>::max();
-    constexpr double kMin = std::numeric_limits<int>::min();
-    if (v.is_number_unsigned()) {
-        auto u = v.get<std::uint64_t>();
-        if (u > static_cast<std::uint64_t>(kMax)) return false;
-        out = static_cast<int>(u);
-        return true;
-    }
-    if (!v.is_number()) return false;
-    double d = v.get<double>();
-    if (!std::isfinite(d) || std::floor(d) != d || d > kMax || d < kMin) return false;
-    out = static_cast<int>(d);
+// Reads [x, y] into `out`.
+bool readPoint(const json& v, Vec2& out) {
+    Value point;
+    if (convertValue(Kind::Vec2, v, point) != Conversion::Ok) return false;
+    out = *point.as<Vec2>();
     return true;
 }
 
-// Reads an array of minSize..maxSize numbers into `out` (later entries keep their value).
-bool readNumbers(const json& v, std::size_t minSize, std::size_t maxSize, float* out) {
-    if (!v.is_array() || v.size() < minSize || v.size() > maxSize) return false;
-    for (std::size_t i = 0; i < v.size(); ++i)
-        if (!readFloat(v[i], out[i])) return false;
+// Reads a position or scale: [x, y, z], or [x, y] with z as `z`.
+bool readTriple(const json& v, float z, Vec3& out) {
+    Value triple;
+    if (convertValue(Kind::Vec3, v, triple) != Conversion::Ok) return false;
+    out = *triple.as<Vec3>();
+    if (v.size() == 2) out.z = z;
     return true;
 }
 
@@ -182,23 +137,23 @@ std::string readPath(const json& d, ValueList& points) {
     if (auto it = d.find("points"); it != d.end()) {
         if (!it->is_array() || it->size() < 2) return "'points' wants a list of two or more [x, y]";
         for (const json& p : *it) {
-            float xy[2] = {0, 0};
-            if (!readNumbers(p, 2, 2, xy)) return "'points' wants a list of two or more [x, y]";
-            points.push_back(Value(Vec2{xy[0], xy[1]}));
+            Vec2 xy;
+            if (!readPoint(p, xy)) return "'points' wants a list of two or more [x, y]";
+            points.push_back(Value(xy));
         }
     } else {
-        float step = 0, start[2] = {0, 0};
+        float step = 0;
+        Vec2 start{0, 0};
         auto heights = d.find("heights");
         if (!d.contains("step") || !readFloat(d["step"], step) || step <= 0)
             return "'step' wants a number above 0 (or give \"points\")";
-        if (d.contains("start") && !readNumbers(d["start"], 2, 2, start))
-            return "'start' wants [x, y]";
+        if (d.contains("start") && !readPoint(d["start"], start)) return "'start' wants [x, y]";
         if (heights == d.end() || !heights->is_array() || heights->size() < 2)
             return "'heights' wants a list of two or more numbers";
         for (std::size_t i = 0; i < heights->size(); ++i) {
             float y = 0;
             if (!readFloat((*heights)[i], y)) return "'heights' wants a list of numbers";
-            points.push_back(Value(Vec2{start[0] + step * static_cast<float>(i), start[1] + y}));
+            points.push_back(Value(Vec2{start.x + step * static_cast<float>(i), start.y + y}));
         }
     }
     for (auto& [key, value] : d.items())
@@ -516,17 +471,14 @@ class Compiler {
             if (!value.is_boolean()) want("a boolean");
             step.active = value.get<bool>();
         } else if (key == "position") {
-            float p[3] = {0, 0, 0};
-            if (!readNumbers(value, 2, 3, p)) want(wanted(Kind::Vec3) + rangeNote(value));
-            step.position = {p[0], p[1], p[2]};
+            if (!readTriple(value, 0, step.position))
+                want(wantedText(Kind::Vec3) + rangeNote(value));
             step.placed |= ObjectStep::kPosition;
         } else if (key == "rotation") {
             if (!readFloat(value, step.rotation)) want("a number (degrees)" + rangeNote(value));
             step.placed |= ObjectStep::kRotation;
         } else if (key == "scale") {
-            float s[3] = {1, 1, 1};
-            if (!readNumbers(value, 2, 3, s)) want(wanted(Kind::Vec3) + rangeNote(value));
-            step.scale = {s[0], s[1], s[2]};
+            if (!readTriple(value, 1, step.scale)) want(wantedText(Kind::Vec3) + rangeNote(value));
             step.placed |= ObjectStep::kScale;
         } else {
             return false;
@@ -666,11 +618,9 @@ class Compiler {
             ObjectStep& step = tree.objects[static_cast<std::size_t>(root)];
             if (o.contains("name")) step.name = name;
             if (position) {
-                float p[3] = {0, 0, 0};
-                if (!readNumbers(*position, 2, 3, p))
+                if (!readTriple(*position, 0, step.position))
                     fail(at["positions"][i], "positions",
                          about + ": key 'positions' wants a list of [x, y]");
-                step.position = {p[0], p[1], p[2]};
                 step.placed |= ObjectStep::kPosition;
             }
             if (auto it = o.find("children"); it != o.end()) {
@@ -902,7 +852,7 @@ class Compiler {
             fail(at, subject.field, subject.text() + ": lists of lists are not supported");
         if (!v.is_array())
             fail(at, subject.field,
-                 subject.text() + " wants a list of " + wanted(type.element, true));
+                 subject.text() + " wants a list of " + wantedText(type.element, true));
         ValueList list;
         list.reserve(v.size());
         for (std::size_t i = 0; i < v.size(); ++i)
@@ -916,40 +866,13 @@ class Compiler {
         auto bad = [&](const std::string& what) {
             fail(at, subject.field, subject.text() + " wants " + what);
         };
+        if (isPlainKind(kind)) {
+            Value out;
+            if (convertValue(kind, v, out) == Conversion::Ok) return out;
+            bool ranged = kind == Kind::Float || kind == Kind::Vec2 || kind == Kind::Vec3;
+            bad(wantedText(kind) + (ranged ? rangeNote(v) : ""));
+        }
         switch (kind) {
-            case Kind::Bool:
-                if (!v.is_boolean()) bad(wanted(kind));
-                return Value(v.get<bool>());
-            case Kind::Int: {
-                int i = 0;
-                if (!readInt(v, i)) bad(wanted(kind));
-                return Value(i);
-            }
-            case Kind::Float: {
-                float f = 0;
-                if (!readFloat(v, f)) bad(wanted(kind) + rangeNote(v));
-                return Value(f);
-            }
-            case Kind::String:
-                if (!v.is_string()) bad(wanted(kind));
-                return Value(v.get<std::string>());
-            case Kind::Vec2: {
-                float p[2] = {0, 0};
-                if (!readNumbers(v, 2, 2, p)) bad(wanted(kind) + rangeNote(v));
-                return Value(Vec2{p[0], p[1]});
-            }
-            case Kind::Vec3: {
-                float p[3] = {0, 0, 0};
-                if (!readNumbers(v, 2, 3, p)) bad(wanted(kind) + rangeNote(v));
-                return Value(Vec3{p[0], p[1], p[2]});
-            }
-            case Kind::Color: {
-                float c[4] = {1, 1, 1, 1};
-                if (!readNumbers(v, 3, 4, c)) bad(wanted(kind));
-                for (float channel : c)
-                    if (channel < 0 || channel > 1) bad(wanted(kind));
-                return Value(Color{c[0], c[1], c[2], c[3]});
-            }
             case Kind::AssetRef:
                 return assetValue(target, v, at, subject);
             default:
@@ -964,7 +887,7 @@ class Compiler {
         if (!v.is_string())
             fail(at, subject.field,
                  subject.text() + " wants " +
-                     (wantsTemplate ? "a template name" : wanted(Kind::AssetRef)));
+                     (wantsTemplate ? "a template name" : wantedText(Kind::AssetRef)));
         const std::string name = v.get<std::string>();
         const Asset* asset = nullptr;
         if (auto it = out_.templates.find(name); wantsTemplate && it != out_.templates.end())
@@ -1015,7 +938,7 @@ class Compiler {
             if (type.kind == Kind::List) {
                 if (!p.value->is_array())
                     fail(p.at, p.subject.field,
-                         p.subject.text() + " wants a list of " + wanted(type.element, true));
+                         p.subject.text() + " wants a list of " + wantedText(type.element, true));
                 link.list = true;
                 int element = 0;
                 for (std::size_t i = 0; i < p.value->size(); ++i)
@@ -1217,7 +1140,7 @@ class Compiler {
         item.call = true;
         if (v.is_null()) return item;
         if (!v.is_object())
-            fail(at, subject.field, subject.text() + " wants " + wanted(Kind::Call));
+            fail(at, subject.field, subject.text() + " wants " + wantedText(Kind::Call));
         for (auto& [key, value] : v.items())
             if (key != "target" && key != "operation" && key != "argument")
                 fail(at[key], key, "unknown key of a call (target, operation, argument)");
@@ -1225,7 +1148,7 @@ class Compiler {
         auto operation = v.find("operation");
         if (target == v.end() || operation == v.end() || !operation->is_string())
             fail(at, subject.field,
-                 subject.text() + " wants " + wanted(Kind::Call) +
+                 subject.text() + " wants " + wantedText(Kind::Call) +
                      " with a target and an operation");
         item.operation = operation->get<std::string>();
         RefText ref = parseRef(*target, at["target"], "target",
@@ -1278,25 +1201,12 @@ class Compiler {
         if (it == call.end() || it->is_null()) return Value();
         At here = at["argument"];
         std::string subject = "operation " + inQuotes(op.name);
-        switch (op.argument) {
-            case Kind::Int: {
-                int i = 0;
-                if (!readInt(*it, i))
-                    fail(here, "argument", subject + " wants an integer argument");
-                return Value(i);
-            }
-            case Kind::Float: {
-                float f = 0;
-                if (!readFloat(*it, f))
-                    fail(here, "argument", subject + " wants a number argument" + rangeNote(*it));
-                return Value(f);
-            }
-            case Kind::Bool:
-                if (!it->is_boolean())
-                    fail(here, "argument", subject + " wants a boolean argument");
-                return Value(it->get<bool>());
-            default:
-                break;
+        if (op.argument == Kind::Int || op.argument == Kind::Float || op.argument == Kind::Bool) {
+            Value out;
+            if (convertValue(op.argument, *it, out) == Conversion::Ok) return out;
+            fail(here, "argument",
+                 subject + " wants " + wantedText(op.argument) + " argument" +
+                     (op.argument == Kind::Float ? rangeNote(*it) : ""));
         }
         fail(here, "argument", subject + " takes no argument");
     }

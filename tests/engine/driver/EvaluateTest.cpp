@@ -273,6 +273,9 @@ TEST_F(EvaluateTest, RefusesBadWrites) {
         {"Gauge.count", "many", "wants an integer"},
         {"Gauge.Flag", "1", "wants a boolean"},
         {"Gauge.offset", "[1]", "wants a 3D vector"},
+        {"Gauge.tint", "[2,-1,0,1]", "wants a colour [r, g, b, a] with channels 0..1"},
+        {"Gauge.tint.a", "2", "wants a colour channel 0..1"},
+        {"Gauge.numbers", "[1,\"two\"]", "wants an integer, got 'two'"},
         {"Gauge.target", "Nowhere", "no object 'Nowhere'"},
         {"Gauge.childCount", "2", "read-only"},
         {"count(Gauge)", "2", "not a field"},
@@ -293,6 +296,8 @@ TEST_F(EvaluateTest, RefusesBadWrites) {
     EXPECT_EQ(gauge->count, 3);
     EXPECT_EQ(gauge->speed, 1.5f);
     EXPECT_EQ(read("Rig/Transform.scale"), "[1,1,1]");
+    EXPECT_EQ(read("Gauge.tint"), "[1,0,0,1]");
+    EXPECT_EQ(read("Gauge.numbers"), "[4,5]");
 }
 
 TEST_F(EvaluateTest, FindsOperations) {
