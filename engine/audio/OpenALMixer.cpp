@@ -34,8 +34,15 @@ OpenALMixer::OpenALMixer(const char* deviceName, std::launch launch)
 
 bool OpenALMixer::ready(bool wait) {
     if (!opening_.valid()) return device_ != nullptr;
-    if (!wait && opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-        return false;
+    if (!wait) {
+        const std::future_status status = opening_.wait_for(std::chrono::seconds(0));
+#ifdef __EMSCRIPTEN__
+        // The page has no threads, so its opening is deferred: it runs at the first poll.
+        if (status == std::future_status::timeout) return false;
+#else
+        if (status != std::future_status::ready) return false;
+#endif
+    }
     device_ = opening_.get();
     if (!device_) {
         log::error(std::string("Audio: no sound device could be opened") +

@@ -76,7 +76,7 @@ class Browser:
             [self.program, "--headless=new", "--remote-debugging-pipe",
              "--user-data-dir=" + self.profile, "--no-first-run", "--no-default-browser-check",
              "--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-             "--autoplay-policy=no-user-gesture-required", "--window-size=540,960",
+             "--window-size=540,960",
              "about:blank"],
             preexec_fn=fds, close_fds=False, stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL)
