@@ -1118,6 +1118,7 @@ ROADSIDE_ORDER = 3            # behind the floor's 5, in front of the props' 2
 VERGE = 0.14                  # a detail's foot stands this far above the ground line, at the
                               # top of the floor's edge band, which hides the very bottom of it
 WARNING_AHEAD = 8.0           # world units between a warning sign and its obstacle
+OBSTACLE_CLEAR = 4.0          # world units either side of an obstacle kept free of details
 MILESTONE_METRES = 25
 MILESTONE_CAPS = ["#ffffff", "#ffd21f", "#ff8c1a", "#e8332a"]  # per 100 m, then red on
 # Which details stand beside the road from which distance (metres), and their spacing
@@ -1193,15 +1194,17 @@ def segment_roadside(index, points, obstacles_u, rng):
         rows.setdefault(kind, []).append((rnd(u, 2), rnd(y, 3)))
 
     metres_at = lambda along: (start_x + along - CAR_START_X) / 4.0  # noqa: E731
-    busy = []
+    # No detail stands beside an obstacle (a pebble there could pass for it), on a warning
+    # sign or on a milestone.
+    busy = [(o * FLOOR_SCALE_X, OBSTACLE_CLEAR) for o in obstacles_u]
     for o in obstacles_u:
         if o * FLOOR_SCALE_X > WARNING_AHEAD:
-            busy.append(o * FLOOR_SCALE_X - WARNING_AHEAD)
-            place("Warning", busy[-1])
+            busy.append((o * FLOOR_SCALE_X - WARNING_AHEAD, 1.2))
+            place("Warning", busy[-1][0])
     m = math.ceil(max(1.0, metres_at(0)) / MILESTONE_METRES) * MILESTONE_METRES
     while m * 4.0 + CAR_START_X - start_x < length_world - 5:
-        busy.append(m * 4.0 + CAR_START_X - start_x)
-        place("Milestone%d" % min(len(MILESTONE_CAPS) - 1, m // 100), busy[-1])
+        busy.append((m * 4.0 + CAR_START_X - start_x, 1.2))
+        place("Milestone%d" % min(len(MILESTONE_CAPS) - 1, m // 100), busy[-1][0])
         m += MILESTONE_METRES
     along = max(0.0, CAR_START_X + 2.0 - start_x)
     while along < length_world - 10:
@@ -1210,7 +1213,7 @@ def segment_roadside(index, points, obstacles_u, rng):
             kinds, spacing = [b for b in ROADSIDE_BANDS if m >= b[0]][-1][1:]
         else:
             kinds, spacing = ROADSIDE_BANDS[-1][1], ROADSIDE_FAR_SPACING
-        if not any(abs(along - b) < 1.2 for b in busy):  # never on a sign or a milestone
+        if not any(abs(along - at) < room for at, room in busy):
             place(kinds[rng.randrange(len(kinds))], along)
         along += spacing * rng.uniform(0.6, 1.4)
     return [{"instance": kind, "name": kind + "{}", "positions": [[x, y] for x, y in sorted(spots)]}
