@@ -39,6 +39,8 @@ class Driver {
     void setFps(int fps);
     int fps() const { return fps_; }
     void setScreen(int width, int height);
+    int screenWidth() const { return screenWidth_; }
+    int screenHeight() const { return screenHeight_; }
 
     // Runs `script`; `name` prefixes messages ("tests/x.txt:12: ..."). Returns the exit
     // status: 0 when everything held, 1 when an expectation failed or the script ended
@@ -47,19 +49,25 @@ class Driver {
 
     // Runs one frame of the fixed clock (does nothing once the app has quit).
     void frame();
+    bool runFrames(long long count);
     bool quit() const;
 
-  private:
-    // Carries out one command; false when the script has to end there.
-    bool execute(const Command& command);
-    bool runFrames(long long count);
-    bool until(const Command& command);
-    bool expect(const Command& command);
-    bool print(const Command& command);
+    // What the commands reach as they run (Commands.cpp).
+    const World& world() const { return world_; }
+    const Hooks& hooks() const { return hooks_; }
+    std::ostream& output() { return out_; }
+    // Writes one line to the diagnostics.
+    void report(const std::string& line);
+    // Reports `message` at the command's line; returns false, which ends the script.
     bool fail(const Command& command, const std::string& message);
+    // Whether the headless platform is there; fails the command when it is not.
     bool needPlatform(const Command& command, const char* what);
-    std::string actualText(const Condition& condition, bool& ok, bool& holds);
+    // A failed expectation: the script goes on, and the run exits 1.
+    void countFailure() { ++failures_; }
+    // `quit`: the app is asked to quit and the script ends after this command.
+    void endScript();
 
+  private:
     World world_;
     Hooks hooks_;
     std::ostream& out_;

@@ -4,12 +4,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/InputLimits.h"
-#include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/ValueConversion.h"
+#include "engine/driver/StateForms.h"
 #include "engine/driver/ValueText.h"
-#include "engine/platform/HeadlessPlatform.h"
-#include "engine/prefs/PrefStore.h"
 
 namespace rl::driver {
 
@@ -313,133 +311,16 @@ bool evaluatePath(const Expr& expr, const World& world, Place& out, std::string&
     return walk(expr.steps, 0, out, seen, error);
 }
 
-// The clocks sum float frame times in double; rounded to microseconds first, 45 frames
-// of 1/60 s read 0.75 rather than 0.75000006.
-float seconds(double t) {
-    return static_cast<float>(std::round(t * 1e6) / 1e6);
-}
-
-std::string notAvailable(const Expr& expr, const char* what) {
-    return expr.text + ": " + what + " is not available in this build";
-}
-
 }  // namespace
+
+int liveCount(const Engine& engine, const TypeInfo& type) {
+    return static_cast<int>(liveOfClass(engine, type).size());
+}
 
 bool evaluate(const Expr& expr, const World& world, Place& out, std::string& error) {
     out = Place{};
-    const HeadlessServices* platform = world.platform;
-    auto needPlatform = [&]() {
-        if (platform) return true;
-        error = notAvailable(expr, "the headless platform");
-        return false;
-    };
-    switch (expr.kind) {
-        case ExprKind::Path:
-        case ExprKind::ObjectPath:
-            return evaluatePath(expr, world, out, error);
-        case ExprKind::Count:
-            if (!needEngine(world, error)) return false;
-            out.value = Value(static_cast<int>(liveOfClass(*world.engine, *expr.type).size()));
-            return true;
-        case ExprKind::PrefInt:
-        case ExprKind::PrefFloat:
-            if (!world.prefs) {
-                error = notAvailable(expr, "the saved data");
-                return false;
-            }
-            out.value = expr.kind == ExprKind::PrefInt
-                            ? Value(world.prefs->getInt(expr.argument))
-                            : Value(world.prefs->getFloat(expr.argument));
-            return true;
-        case ExprKind::TimeScale:
-        case ExprKind::TimeFixedDelta:
-        case ExprKind::TimeGame:
-        case ExprKind::TimeUnscaled:
-        case ExprKind::TimeFrame: {
-            if (!needEngine(world, error)) return false;
-            const Time& t = world.engine->time();
-            switch (expr.kind) {
-                case ExprKind::TimeScale:
-                    out.value = Value(t.timeScale());
-                    break;
-                case ExprKind::TimeFixedDelta:
-                    out.value = Value(t.fixedDeltaTime());
-                    break;
-                case ExprKind::TimeGame:
-                    out.value = Value(seconds(t.time()));
-                    break;
-                case ExprKind::TimeUnscaled:
-                    out.value = Value(seconds(t.unscaledTime()));
-                    break;
-                default:
-                    out.value = Value(static_cast<int>(t.frameCount()));
-            }
-            return true;
-        }
-        case ExprKind::SceneLoads:
-            if (!needEngine(world, error)) return false;
-            out.value = Value(world.engine->sceneLoads());
-            return true;
-        case ExprKind::LogCount:
-            out.value = Value(static_cast<int>(log::count(expr.argument)));
-            return true;
-        case ExprKind::ErrorLogCount:
-            out.value = Value(static_cast<int>(log::errorCount(expr.argument)));
-            return true;
-        case ExprKind::LogLast:
-            out.value = Value(log::last());
-            return true;
-        case ExprKind::AudioPlays:
-        case ExprKind::AudioCount:
-        case ExprKind::AudioLast:
-            if (!world.audio) {
-                error = notAvailable(expr, "audio (there is no sound system)");
-                return false;
-            }
-            if (expr.kind == ExprKind::AudioPlays) {
-                out.value = Value(world.audio->plays());
-            } else if (expr.kind == ExprKind::AudioCount) {
-                out.value = Value(world.audio->plays(expr.argument));
-            } else {
-                Value last = world.audio->last();
-                auto* parts = last.as<ValueList>();
-                const std::string& a = expr.argument;
-                int part = a == "clip" ? 0 : a == "volume" ? 1 : a == "pitch" ? 2 : -1;
-                // Before the first play, the last play and each of its parts read null.
-                out.value = part < 0 || !parts ? last : (*parts)[part];
-            }
-            return true;
-        case ExprKind::HapticsCount:
-            if (!needPlatform()) return false;
-            out.value = Value(platform->haptics->count(*hapticKindFromName(expr.argument)));
-            return true;
-        case ExprKind::AdsBanner:
-            if (!needPlatform()) return false;
-            out.value = Value(std::string(bannerStateName(platform->ads->banner())));
-            return true;
-        case ExprKind::AdsInterstitial:
-            if (!needPlatform()) return false;
-            out.value = Value(std::string(fullScreenStateName(platform->ads->interstitial())));
-            return true;
-        case ExprKind::AdsRewarded:
-            if (!needPlatform()) return false;
-            out.value = Value(std::string(fullScreenStateName(platform->ads->rewarded())));
-            return true;
-        case ExprKind::ConsentShown:
-            if (!needPlatform()) return false;
-            out.value = Value(platform->consent->formsShown());
-            return true;
-        case ExprKind::UrlLast:
-            if (!needPlatform()) return false;
-            out.value = Value(platform->urls->lastUrl());
-            return true;
-        case ExprKind::AppQuit:
-            if (!needPlatform()) return false;
-            out.value = Value(platform->app->quitRequested());
-            return true;
-    }
-    error = expr.text + ": unknown expression";
-    return false;
+    if (expr.kind == ExprKind::State) return expr.form->read(expr, world, out.value, error);
+    return evaluatePath(expr, world, out, error);
 }
 
 // ---- writing --------------------------------------------------------------------------

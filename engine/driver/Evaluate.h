@@ -17,6 +17,7 @@
 #include "engine/driver/World.h"
 
 namespace rl {
+class Engine;
 struct FieldInfo;
 struct FieldType;
 struct OperationInfo;
@@ -36,6 +37,9 @@ struct Place {
     const FieldInfo* field = nullptr;  // that field; null when the value is not a field's
     std::vector<Inner> inner;          // the steps taken inside the field's value since
 };
+
+// The live components of a class (live objects for GameObject): count(Class).
+int liveCount(const Engine& engine, const TypeInfo& type);
 
 // Evaluates `expr`; false with `error` when the state cannot be reached.
 bool evaluate(const Expr& expr, const World& world, Place& out, std::string& error);

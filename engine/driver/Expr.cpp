@@ -3,60 +3,28 @@
 #include <charconv>
 
 #include "engine/core/Registry.h"
+#include "engine/driver/StateForms.h"
 #include "engine/driver/Token.h"
-#include "engine/platform/Haptics.h"
 
 namespace rl::driver {
 
 namespace {
 
-struct Fixed {
-    const char* text;
-    ExprKind kind;
-};
-constexpr Fixed kFixed[] = {
-    {"time.scale", ExprKind::TimeScale},
-    {"time.fixedDelta", ExprKind::TimeFixedDelta},
-    {"time.game", ExprKind::TimeGame},
-    {"time.unscaled", ExprKind::TimeUnscaled},
-    {"time.frame", ExprKind::TimeFrame},
-    {"scene.loads", ExprKind::SceneLoads},
-    {"log.last", ExprKind::LogLast},
-    {"audio.plays", ExprKind::AudioPlays},
-    {"audio.last", ExprKind::AudioLast},
-    {"audio.last.clip", ExprKind::AudioLast},
-    {"audio.last.volume", ExprKind::AudioLast},
-    {"audio.last.pitch", ExprKind::AudioLast},
-    {"ads.banner", ExprKind::AdsBanner},
-    {"ads.interstitial", ExprKind::AdsInterstitial},
-    {"ads.rewarded", ExprKind::AdsRewarded},
-    {"consent.shown", ExprKind::ConsentShown},
-    {"url.last", ExprKind::UrlLast},
-    {"app.quit", ExprKind::AppQuit},
-};
+using Shape = StateForm::Shape;
 
-struct Call {
-    const char* prefix;  // up to and including "("
-    ExprKind kind;
-};
-constexpr Call kCalls[] = {
-    {"count(", ExprKind::Count},
-    {"log.count(", ExprKind::LogCount},
-    {"errorlog.count(", ExprKind::ErrorLogCount},
-    {"audio.count(", ExprKind::AudioCount},
-    {"haptics.count(", ExprKind::HapticsCount},
-};
+// The first word of a form: the name before its first '.' or '('.
+std::string_view firstWord(std::string_view text) {
+    return text.substr(0, text.find_first_of(".(/["));
+}
 
-// First words that name the engine's own state rather than a class.
-constexpr const char* kReserved[] = {"count", "log",     "errorlog", "pref",    "time", "scene",
-                                     "audio", "haptics", "ads",      "consent", "url",  "app"};
-
+// The engine's forms as an error message lists them: the fixed ones, then the others.
 std::string knownForms() {
     std::string out;
-    for (const Fixed& f : kFixed) out += std::string(out.empty() ? "" : ", ") + f.text;
-    return out +
-           ", pref.int.KEY, pref.float.KEY, count(Class), log.count(\"TEXT\"), "
-           "errorlog.count(\"TEXT\"), audio.count(\"CLIP\"), haptics.count(\"KIND\")";
+    for (bool fixed : {true, false})
+        for (const StateForm& f : stateForms())
+            if ((f.shape == Shape::Fixed) == fixed)
+                out += std::string(out.empty() ? "" : ", ") + (f.shown ? f.shown : f.text);
+    return out;
 }
 
 const TypeInfo* findClass(std::string_view name, std::string& error) {
@@ -200,57 +168,40 @@ bool parseExpr(std::string_view text, Expr& out, std::string& error) {
         error = "an expression is missing";
         return false;
     }
-    for (const Fixed& f : kFixed) {
-        if (text != f.text) continue;
-        out.kind = f.kind;
-        // audio.last.clip: the part of the last play.
-        if (f.kind == ExprKind::AudioLast && text.size() > 10) out.argument = text.substr(11);
-        return true;
-    }
-
-    for (const Call& c : kCalls) {
-        std::string_view prefix = c.prefix;
-        if (text.substr(0, prefix.size()) != prefix) continue;
+    for (const StateForm& f : stateForms()) {
+        std::string_view form = f.text;
+        if (f.shape == Shape::Fixed ? text != form : !text.starts_with(form)) continue;
+        out.kind = ExprKind::State;
+        out.form = &f;
+        if (f.shape == Shape::Fixed) {
+            out.argument = f.argument;
+            return true;
+        }
+        if (f.shape == Shape::Key) {
+            if (!unquote(text.substr(form.size()), out.argument)) {
+                error = "unclosed double quote";
+                return false;
+            }
+            if (out.argument.empty()) {
+                error = std::string(form) + "KEY wants a key";
+                return false;
+            }
+            return true;
+        }
         if (text.back() != ')') {
             error = "'" + std::string(text) + "' wants a closing ')'";
             return false;
         }
-        std::string_view inside = text.substr(prefix.size(), text.size() - prefix.size() - 1);
-        out.kind = c.kind;
+        std::string_view inside = text.substr(form.size(), text.size() - form.size() - 1);
         if (!readArgument(inside, out.argument, error)) {
             error = std::string(text) + ": " + error;
             return false;
         }
-        if (c.kind == ExprKind::Count) {
-            out.type = findClass(out.argument, error);
-            return out.type != nullptr;
-        }
-        if (c.kind == ExprKind::HapticsCount && !hapticKindFromName(out.argument)) {
-            error = "haptics.count wants \"light\", \"warning\" or \"failure\", got \"" +
-                    out.argument + "\"";
-            return false;
-        }
-        return true;
+        return !f.check || f.check(out, error);
     }
 
-    for (auto [prefix, kind] : {std::pair{std::string_view("pref.int."), ExprKind::PrefInt},
-                                std::pair{std::string_view("pref.float."), ExprKind::PrefFloat}}) {
-        if (text.substr(0, prefix.size()) != prefix) continue;
-        out.kind = kind;
-        if (!unquote(text.substr(prefix.size()), out.argument)) {
-            error = "unclosed double quote";
-            return false;
-        }
-        if (out.argument.empty()) {
-            error = std::string(prefix) + "KEY wants a key";
-            return false;
-        }
-        return true;
-    }
-
-    std::string_view first = text.substr(0, text.find_first_of(".(/["));
-    for (const char* word : kReserved) {
-        if (first == word) {
+    for (const StateForm& f : stateForms()) {
+        if (firstWord(text) == firstWord(f.text)) {
             error = "unknown expression '" + std::string(text) + "'; the engine's own are " +
                     knownForms();
             return false;

@@ -14,6 +14,8 @@
 //   haptics.count("light"|"warning"|"failure")
 //   ads.banner  ads.interstitial  ads.rewarded  consent.shown  url.last  app.quit
 //
+// The engine's own forms are the table of StateForms.cpp.
+//
 // A name with dots, slashes or brackets is written in double quotes inside the path
 // ("v1.2"/Transform.position).
 #include <string>
@@ -29,29 +31,10 @@ namespace rl::driver {
 enum class ExprKind {
     Path,        // Class.steps
     ObjectPath,  // OBJECT/Class.steps
-    Count,       // count(Class)
-    PrefInt,
-    PrefFloat,
-    TimeScale,
-    TimeFixedDelta,
-    TimeGame,
-    TimeUnscaled,
-    TimeFrame,
-    SceneLoads,
-    LogCount,
-    ErrorLogCount,
-    LogLast,
-    AudioPlays,
-    AudioCount,
-    AudioLast,
-    HapticsCount,
-    AdsBanner,
-    AdsInterstitial,
-    AdsRewarded,
-    ConsentShown,
-    UrlLast,
-    AppQuit,
+    State,       // the engine's own state: `form`
 };
+
+struct StateForm;
 
 struct PathStep {
     std::string name;  // a field or property name; empty for an index
@@ -61,11 +44,12 @@ struct PathStep {
 
 struct Expr {
     ExprKind kind = ExprKind::Path;
-    std::string text;                // as written
-    std::string object;              // ObjectPath: the object's name or slash path
-    const TypeInfo* type = nullptr;  // Path, ObjectPath, Count: the class
-    std::vector<PathStep> steps;     // Path, ObjectPath: what follows the class
-    std::string argument;            // the pref key, the log text, the clip, the haptic kind
+    const StateForm* form = nullptr;  // State: its entry in stateForms()
+    std::string text;                 // as written
+    std::string object;               // ObjectPath: the object's name or slash path
+    const TypeInfo* type = nullptr;   // Path, ObjectPath, Count: the class
+    std::vector<PathStep> steps;      // Path, ObjectPath: what follows the class
+    std::string argument;             // the pref key, the log text, the clip, the haptic kind
 };
 
 // Parses `text` against the registered classes (registry()); false with `error` on bad

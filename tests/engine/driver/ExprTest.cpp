@@ -4,6 +4,7 @@
 #include "engine/core/CoreTypes.h"
 #include "engine/core/Registry.h"
 #include "engine/driver/Expr.h"
+#include "engine/driver/StateForms.h"
 
 namespace rl::driver {
 namespace {
@@ -16,9 +17,16 @@ std::string stepsText(const Expr& e) {
     return out;
 }
 
+// A path's shape, or the engine form's entry.
+std::string formOf(const Expr& e) {
+    if (e.kind == ExprKind::Path) return "Class.path";
+    if (e.kind == ExprKind::ObjectPath) return "OBJECT/Class.path";
+    return e.form->text;
+}
+
 struct Good {
     const char* text;
-    ExprKind kind;
+    const char* form;      // as formOf
     const char* object;    // ObjectPath only
     const char* type;      // class name, "" when none
     const char* steps;     // as stepsText
@@ -28,50 +36,50 @@ struct Good {
 TEST(Expr, ParsesEveryForm) {
     registerCoreTypes(registry());
     const Good cases[] = {
-        {"Transform.position", ExprKind::Path, "", "Transform", ".position", ""},
-        {"Transform.position.x", ExprKind::Path, "", "Transform", ".position.x", ""},
-        {"Behaviour.gameObject.child[2].name", ExprKind::Path, "", "Behaviour",
+        {"Transform.position", "Class.path", "", "Transform", ".position", ""},
+        {"Transform.position.x", "Class.path", "", "Transform", ".position.x", ""},
+        {"Behaviour.gameObject.child[2].name", "Class.path", "", "Behaviour",
          ".gameObject.child[2].name", ""},
-        {"Behaviour", ExprKind::Path, "", "Behaviour", "", ""},
-        {"Player/Transform.rotation", ExprKind::ObjectPath, "Player", "Transform", ".rotation", ""},
-        {"Canvas/Home Panel/Play/GameObject.active", ExprKind::ObjectPath, "Canvas/Home Panel/Play",
+        {"Behaviour", "Class.path", "", "Behaviour", "", ""},
+        {"Player/Transform.rotation", "OBJECT/Class.path", "Player", "Transform", ".rotation", ""},
+        {"Canvas/Home Panel/Play/GameObject.active", "OBJECT/Class.path", "Canvas/Home Panel/Play",
          "GameObject", ".active", ""},
-        {"\"v1.2\"/Transform.position", ExprKind::ObjectPath, "v1.2", "Transform", ".position", ""},
-        {"Behaviour.list[0][1].\"odd.name\"", ExprKind::Path, "", "Behaviour",
-         ".list[0][1].odd.name", ""},
-        {"count(Behaviour)", ExprKind::Count, "", "Behaviour", "", "Behaviour"},
-        {"pref.int.coin", ExprKind::PrefInt, "", "", "", "coin"},
-        {"pref.float.Vibrate", ExprKind::PrefFloat, "", "", "", "Vibrate"},
-        {"pref.int.CAR.3", ExprKind::PrefInt, "", "", "", "CAR.3"},
-        {"time.scale", ExprKind::TimeScale, "", "", "", ""},
-        {"time.fixedDelta", ExprKind::TimeFixedDelta, "", "", "", ""},
-        {"time.game", ExprKind::TimeGame, "", "", "", ""},
-        {"time.unscaled", ExprKind::TimeUnscaled, "", "", "", ""},
-        {"time.frame", ExprKind::TimeFrame, "", "", "", ""},
-        {"scene.loads", ExprKind::SceneLoads, "", "", "", ""},
-        {"log.count(\"--- Interner Available\")", ExprKind::LogCount, "", "", "",
+        {"\"v1.2\"/Transform.position", "OBJECT/Class.path", "v1.2", "Transform", ".position", ""},
+        {"Behaviour.list[0][1].\"odd.name\"", "Class.path", "", "Behaviour", ".list[0][1].odd.name",
+         ""},
+        {"count(Behaviour)", "count(", "", "Behaviour", "", "Behaviour"},
+        {"pref.int.coin", "pref.int.", "", "", "", "coin"},
+        {"pref.float.Vibrate", "pref.float.", "", "", "", "Vibrate"},
+        {"pref.int.CAR.3", "pref.int.", "", "", "", "CAR.3"},
+        {"time.scale", "time.scale", "", "", "", ""},
+        {"time.fixedDelta", "time.fixedDelta", "", "", "", ""},
+        {"time.game", "time.game", "", "", "", ""},
+        {"time.unscaled", "time.unscaled", "", "", "", ""},
+        {"time.frame", "time.frame", "", "", "", ""},
+        {"scene.loads", "scene.loads", "", "", "", ""},
+        {"log.count(\"--- Interner Available\")", "log.count(", "", "", "",
          "--- Interner Available"},
-        {"errorlog.count(\"a \\\"b\\\"\")", ExprKind::ErrorLogCount, "", "", "", "a \"b\""},
-        {"log.last", ExprKind::LogLast, "", "", "", ""},
-        {"audio.plays", ExprKind::AudioPlays, "", "", "", ""},
-        {"audio.count(\"coin\")", ExprKind::AudioCount, "", "", "", "coin"},
-        {"audio.last", ExprKind::AudioLast, "", "", "", ""},
-        {"audio.last.pitch", ExprKind::AudioLast, "", "", "", "pitch"},
-        {"haptics.count(\"warning\")", ExprKind::HapticsCount, "", "", "", "warning"},
-        {"haptics.count(light)", ExprKind::HapticsCount, "", "", "", "light"},
-        {"ads.banner", ExprKind::AdsBanner, "", "", "", ""},
-        {"ads.interstitial", ExprKind::AdsInterstitial, "", "", "", ""},
-        {"ads.rewarded", ExprKind::AdsRewarded, "", "", "", ""},
-        {"consent.shown", ExprKind::ConsentShown, "", "", "", ""},
-        {"url.last", ExprKind::UrlLast, "", "", "", ""},
-        {"app.quit", ExprKind::AppQuit, "", "", "", ""},
+        {"errorlog.count(\"a \\\"b\\\"\")", "errorlog.count(", "", "", "", "a \"b\""},
+        {"log.last", "log.last", "", "", "", ""},
+        {"audio.plays", "audio.plays", "", "", "", ""},
+        {"audio.count(\"coin\")", "audio.count(", "", "", "", "coin"},
+        {"audio.last", "audio.last", "", "", "", ""},
+        {"audio.last.pitch", "audio.last.pitch", "", "", "", "pitch"},
+        {"haptics.count(\"warning\")", "haptics.count(", "", "", "", "warning"},
+        {"haptics.count(light)", "haptics.count(", "", "", "", "light"},
+        {"ads.banner", "ads.banner", "", "", "", ""},
+        {"ads.interstitial", "ads.interstitial", "", "", "", ""},
+        {"ads.rewarded", "ads.rewarded", "", "", "", ""},
+        {"consent.shown", "consent.shown", "", "", "", ""},
+        {"url.last", "url.last", "", "", "", ""},
+        {"app.quit", "app.quit", "", "", "", ""},
     };
     for (const Good& c : cases) {
         SCOPED_TRACE(c.text);
         Expr e;
         std::string error;
         ASSERT_TRUE(parseExpr(c.text, e, error)) << error;
-        EXPECT_EQ(e.kind, c.kind);
+        EXPECT_EQ(formOf(e), c.form);
         EXPECT_EQ(e.text, c.text);
         EXPECT_EQ(e.object, c.object);
         EXPECT_EQ(e.type ? e.type->name : std::string(), c.type);

@@ -9,52 +9,53 @@ namespace {
 
 TEST(Script, ParsesEveryCommand) {
     test::registerGauges();
-    const std::pair<const char*, CommandKind> cases[] = {
-        {"fps 30", CommandKind::Fps},
-        {"seed 7", CommandKind::Seed},
-        {"screen 1080 1920", CommandKind::Screen},
-        {"pref int coin 50", CommandKind::PrefInt},
-        {"pref float Vibrate 1.5", CommandKind::PrefFloat},
-        {"net off", CommandKind::Net},
-        {"focus lost", CommandKind::Focus},
-        {"cloud fail", CommandKind::Cloud},
-        {R"(doc {"Ads": true, "IsGoogleAds": "TRUE", "IsHollow": 1})", CommandKind::DocJson},
-        {"doc missing", CommandKind::DocMissing},
-        {"doc fail \"server down\"", CommandKind::DocFail},
-        {"ads fill off", CommandKind::AdsFill},
-        {"consent required", CommandKind::Consent},
-        {"consent form on", CommandKind::ConsentForm},
-        {"consent fail timeout", CommandKind::ConsentFail},
-        {"start", CommandKind::Start},
-        {"frames 10", CommandKind::Frames},
-        {"run 1.5", CommandKind::Run},
-        {"until time.game >= 2 within 5", CommandKind::Until},
-        {"tap Canvas/Play", CommandKind::Tap},
-        {"press \"Canvas/Right Button\"", CommandKind::Press},
-        {"release Canvas/Play", CommandKind::Release},
-        {"pointer down 540 960", CommandKind::PointerDown},
-        {"pointer move 600.5 960", CommandKind::PointerMove},
-        {"pointer up", CommandKind::PointerUp},
-        {"key down Left", CommandKind::KeyDown},
-        {"key up Escape", CommandKind::KeyUp},
-        {"call Gauge.Add 2", CommandKind::Call},
-        {"set Car/Transform.position.x 3", CommandKind::Set},
-        {"ad close", CommandKind::AdClose},
-        {"ad reward", CommandKind::AdReward},
-        {"push token", CommandKind::PushToken},
-        {"push message 1234", CommandKind::PushMessage},
-        {"print time.frame scene.loads", CommandKind::Print},
-        {"expect ads.banner == none", CommandKind::Expect},
-        {"screenshot out.png", CommandKind::Screenshot},
-        {"quit", CommandKind::Quit},
+    // Each line and the name of the table entry it parses as.
+    const std::pair<const char*, std::string> cases[] = {
+        {"fps 30", "fps"},
+        {"seed 7", "seed"},
+        {"screen 1080 1920", "screen"},
+        {"pref int coin 50", "pref int"},
+        {"pref float Vibrate 1.5", "pref float"},
+        {"net off", "net"},
+        {"focus lost", "focus"},
+        {"cloud fail", "cloud"},
+        {R"(doc {"Ads": true, "IsGoogleAds": "TRUE", "IsHollow": 1})", "doc"},
+        {"doc missing", "doc missing"},
+        {"doc fail \"server down\"", "doc fail"},
+        {"ads fill off", "ads fill"},
+        {"consent required", "consent"},
+        {"consent form on", "consent form"},
+        {"consent fail timeout", "consent fail"},
+        {"start", "start"},
+        {"frames 10", "frames"},
+        {"run 1.5", "run"},
+        {"until time.game >= 2 within 5", "until"},
+        {"tap Canvas/Play", "tap"},
+        {"press \"Canvas/Right Button\"", "press"},
+        {"release Canvas/Play", "release"},
+        {"pointer down 540 960", "pointer down"},
+        {"pointer move 600.5 960", "pointer move"},
+        {"pointer up", "pointer up"},
+        {"key down Left", "key down"},
+        {"key up Escape", "key up"},
+        {"call Gauge.Add 2", "call"},
+        {"set Car/Transform.position.x 3", "set"},
+        {"ad close", "ad close"},
+        {"ad reward", "ad reward"},
+        {"push token", "push token"},
+        {"push message 1234", "push message"},
+        {"print time.frame scene.loads", "print"},
+        {"expect ads.banner == none", "expect"},
+        {"screenshot out.png", "screenshot"},
+        {"quit", "quit"},
     };
-    for (auto [line, kind] : cases) {
+    for (const auto& [line, name] : cases) {
         SCOPED_TRACE(line);
         Script script;
         ScriptError error;
         ASSERT_TRUE(parseScript(line, script, error)) << error.message;
         ASSERT_EQ(script.commands.size(), 1u);
-        EXPECT_EQ(script.commands[0].kind, kind);
+        EXPECT_EQ(script.commands[0].spec->name, name);
         EXPECT_EQ(script.commands[0].line, 1);
     }
 }
@@ -120,6 +121,10 @@ TEST(Script, NamesTheBadLine) {
         {"print \"unclosed\n", 1, "unclosed double quote"},
         {"ad open\n", 1, "usage: ad close|reward"},
         {"push message\n", 1, "usage: push"},
+        // A first word with an unknown second: the forms of the commands it starts.
+        {"push pull\n", 1, "usage: push token | push message SENDER"},
+        {"pointer sideways\n", 1, "usage: pointer down X Y | pointer move X Y | pointer up"},
+        {"key sideways Left\n", 1, "usage: key down|up Left|Right|Escape"},
         {"quit now\n", 1, "usage: quit"},
         // Runs that would take days, clocks no game runs at.
         {"run 1e15\n", 1, "at most 100000"},
