@@ -15,6 +15,7 @@ namespace {
 constexpr int kTraceEverySteps = 50;  // one trace line a second of driving
 constexpr const char* kRightButton = "Canvas/GamePlayPanel/Controls/RightButton";
 constexpr const char* kLeftButton = "Canvas/GamePlayPanel/Controls/LeftButton";
+constexpr std::uint8_t kButtons = game::kInputRightButton | game::kInputLeftButton;
 
 // The commands that turn the held inputs `from` into `to`.
 void changeInput(std::ostringstream& out, std::uint8_t from, std::uint8_t to) {
@@ -97,7 +98,10 @@ bool replayScript(const std::string& path, std::string& script, std::string& err
         std::uint8_t held = 0;
         int pending = 0;  // frames not yet written
         for (int step = 0; step < run.steps(); ++step) {
-            const std::uint8_t input = run.inputs[static_cast<std::size_t>(step)];
+            std::uint8_t input = run.inputs[static_cast<std::size_t>(step)];
+            // The last step follows the impact, which hid the drive buttons: they let go of
+            // themselves, and a hidden button cannot be released again.
+            if (step == run.steps() - 1) input = (input & ~kButtons) | (held & kButtons);
             if (input != held || step % kTraceEverySteps == 0) {
                 if (pending > 0) out << "frames " << pending << "\n";
                 pending = 0;
@@ -108,7 +112,7 @@ bool replayScript(const std::string& path, std::string& script, std::string& err
             ++pending;
         }
         if (pending > 0) out << "frames " << pending << "\n";
-        changeInput(out, held, 0);
+        changeInput(out, held, held & kButtons);  // the keys are let go
         trace(out, run, run.steps() - 1);
         out << "run 3\nprint FollowCamera.GameOver FollowCamera.LiveScore\n";
     }

@@ -122,6 +122,7 @@ void registerFlowBehaviours(rl::TypeRegistry& r) {
         .field("FlagPref", &R::FlagPref)
         .field("hasBest", &R::hasBest)
         .field("bestSteps", &R::bestSteps)
+        .field("bestMetres", &R::bestMetres)
         .field("steps", &R::steps)
         .field("recording", &R::recording)
         .field("finished", &R::finished)

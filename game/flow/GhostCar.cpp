@@ -19,10 +19,9 @@ void collectBodies(rl::GameObject& object, std::vector<rl::GameObject*>& out) {
         collectBodies(child->gameObject(), out);
 }
 
-// Copies the sprites of the body `source` (not those of its children: the window, the hubs)
-// onto new objects under `into`, translucent and just behind the player's car: the ghost is
-// the car's silhouette. Turned sprites are the dear ones to draw in software, and a car
-// has several. Each sprite gets an object of its own whose depth keeps the car's own order.
+// Copies the sprites of the body `source` (not those of its children: the rims, the lips)
+// onto new objects under `into`, translucent and just behind the player's car. Each sprite
+// gets an object of its own whose depth keeps the car's own order.
 void copyLook(rl::Engine& engine, const rl::GameObject& source, rl::Transform& into) {
     for (const rl::SpriteRenderer* sprite : source.getComponents<rl::SpriteRenderer>()) {
         rl::GameObject* look = engine.createObject(source.name() + "Look", &into);
@@ -92,7 +91,8 @@ bool GhostCar::build(const RunRecording& recording, const rl::Template& car,
             flag_->transform().setLocalScale({kFlagScale, kFlagScale, 1});
             fade(*flag_);
             if (auto* label = flag_->getComponentInChildren<rl::TextMesh>())
-                label->setText(std::to_string(bestMetres) + "M");
+                label->setText(
+                    std::to_string(recording.metres >= 0 ? recording.metres : bestMetres) + "M");
         }
     }
     recording_ = &recording;

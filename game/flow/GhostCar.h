@@ -29,7 +29,8 @@ class GhostCar : public rl::Behaviour {
     int shownStep = -1;     // the recorded step on show; -1 before the drive starts
     bool finished = false;  // it reached the end of the recording and stands there
 
-    // Builds the look from `car` (the recorded car's template) and the end flag from `flag`.
+    // Builds the look from `car` (the recorded car's template) and the end flag from `flag`,
+    // labelled with the recording's distance (`bestMetres` when it states none).
     // False when the template's bodies do not match the recording.
     bool build(const RunRecording& recording, const rl::Template& car, const rl::Template* flag,
                int bestMetres);

@@ -53,6 +53,7 @@ void RunRecorder::Start() {
         hasBest = decodeRecording(bytes, best, error);
         if (!hasBest) rl::log::error("the best run's recording cannot be read: " + error);
         bestSteps = hasBest ? best.steps() : 0;
+        bestMetres = hasBest ? best.metres : -1;
     }
     keepGhost();
     showGhostSetting();
@@ -65,10 +66,14 @@ void RunRecorder::FixedUpdate() {
         recording = true;
         run.step = rl::time().fixedDeltaTime();
     }
+    record();
+    if (FollowCamera::GameOver) finish();
+}
+
+void RunRecorder::record() {
     sample();
     ++steps;
     if (ghost) ghost->follow(steps);
-    if (FollowCamera::GameOver) finish();
 }
 
 void RunRecorder::sample() {
@@ -80,17 +85,24 @@ void RunRecorder::sample() {
 }
 
 // The impact ended the run: its recording is complete. A best run's replaces the saved one
-// in the frame's write of the saved data, in one transaction, so a kill at any moment leaves
-// either the old recording or the new one.
+// in the frame's write of the saved data, in one transaction with the best distance, so a
+// kill at any moment leaves either the old best and its recording or the new ones.
 void RunRecorder::finish() {
     recording = false;
     finished = true;
+    run.metres = FollowCamera::LiveScore;
     const std::vector<std::uint8_t> bytes = encodeRecording(run);
     if (GameOver::beatBest) prefs().setBlob(kBestRunKey, bytes);
     if (OnRunRecorded) OnRunRecorded(bytes);
 }
 
 void RunRecorder::Update() {
+    // The impact of this frame's steps ends the recording in this frame, so the saved data
+    // takes the new best distance and its recording in the same write.
+    if (recording && FollowCamera::GameOver) {
+        record();
+        finish();
+    }
     keepGhost();
 }
 

@@ -37,6 +37,7 @@ class RunRecorder : public rl::Behaviour {
     RunRecording best;  // the best run's, as loaded at the start of this scene
     bool hasBest = false;
     int bestSteps = 0;       // steps of the best run's recording, 0 without one
+    int bestMetres = -1;     // the distance it states, -1 without one
     int steps = 0;           // physics steps since the drive became possible
     bool recording = false;  // between the drive becoming possible and the impact
     bool finished = false;   // the run ended and its recording is complete
@@ -54,6 +55,7 @@ class RunRecorder : public rl::Behaviour {
 
   private:
     void sample();
+    void record();  // one step: the pose, the count, the ghost
     void finish();
     void keepGhost();
     void showGhostSetting();

@@ -19,12 +19,6 @@ std::int32_t quantise(float value, float units) {
                                                      : (scaled < -kLimit ? -kLimit : scaled));
 }
 
-std::uint32_t checksum(std::span<const std::uint8_t> bytes) {
-    std::uint32_t hash = 2166136261u;  // FNV-1a
-    for (std::uint8_t b : bytes) hash = (hash ^ b) * 16777619u;
-    return hash;
-}
-
 class Writer {
   public:
     std::vector<std::uint8_t> bytes;
@@ -82,6 +76,12 @@ class Reader {
 
 }  // namespace
 
+std::uint32_t recordingChecksum(std::span<const std::uint8_t> bytes) {
+    std::uint32_t hash = 2166136261u;  // FNV-1a
+    for (std::uint8_t b : bytes) hash = (hash ^ b) * 16777619u;
+    return hash;
+}
+
 void RunRecording::clearSteps() {
     inputs.clear();
     poses.clear();
@@ -116,6 +116,7 @@ std::vector<std::uint8_t> encodeRecording(const RunRecording& r) {
     w.varint(RunRecording::kFormatVersion);
     w.signedVarint(r.car);
     w.signedVarint(r.theme);
+    w.signedVarint(r.metres);
     w.fixed(r.seed, 8);
     w.varint(static_cast<std::uint64_t>(std::lround(r.step * 1e6)));  // microseconds
     w.varint(static_cast<std::uint64_t>(r.parts));
@@ -132,7 +133,7 @@ std::vector<std::uint8_t> encodeRecording(const RunRecording& r) {
             lastChange[c] = change;
         }
     }
-    w.fixed(checksum(w.bytes), 4);
+    w.fixed(recordingChecksum(w.bytes), 4);
     return std::move(w.bytes);
 }
 
@@ -148,19 +149,20 @@ bool decodeRecording(std::span<const std::uint8_t> bytes, RunRecording& out, std
         error = "a recording cut short in its header";
         return false;
     }
-    if (version != RunRecording::kFormatVersion) {
+    if (version < 1 || version > RunRecording::kFormatVersion) {
         error = "a recording of format version " + std::to_string(version) +
                 "; this game reads version " + std::to_string(RunRecording::kFormatVersion);
         return false;
     }
     if (bytes.size() < sizeof kRecordingMagic + 4 ||
-        checksum(bytes.first(bytes.size() - 4)) != Reader(bytes.last(4)).fixed(4)) {
+        recordingChecksum(bytes.first(bytes.size() - 4)) != Reader(bytes.last(4)).fixed(4)) {
         error = "a recording that is truncated or damaged (its checksum does not match)";
         return false;
     }
     RunRecording r;
     r.car = static_cast<int>(in.signedVarint());
     r.theme = static_cast<int>(in.signedVarint());
+    if (version >= 2) r.metres = static_cast<int>(in.signedVarint());
     r.seed = in.fixed(8);
     const std::uint64_t micros = in.varint();
     const std::uint64_t parts = in.varint();
@@ -184,7 +186,15 @@ bool decodeRecording(std::span<const std::uint8_t> bytes, RunRecording& out, std
     for (std::uint64_t s = 0; s < steps && !in.failed(); ++s) {
         r.inputs.push_back(static_cast<std::uint8_t>(in.fixed(1)));
         for (std::size_t c = 0; c < channels; ++c) {
-            lastChange[c] += in.signedVarint();
+            // Poses stay within 32 bits, so no true change of a change is larger than 2^33;
+            // a larger one is damage, refused before it can overflow the sums.
+            const std::int64_t changeOfChange = in.signedVarint();
+            constexpr std::int64_t kLargestChange = std::int64_t{1} << 33;
+            if (changeOfChange > kLargestChange || changeOfChange < -kLargestChange) {
+                error = "a recording with a pose out of range";
+                return false;
+            }
+            lastChange[c] += changeOfChange;
             last[c] += lastChange[c];
             if (last[c] > INT32_MAX || last[c] < INT32_MIN) {
                 error = "a recording with a pose out of range";

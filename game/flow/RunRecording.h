@@ -26,12 +26,13 @@ struct RunPose {
 };
 
 struct RunRecording {
-    static constexpr int kFormatVersion = 1;
+    static constexpr int kFormatVersion = 2;  // 2 added `metres`; version 1 still reads
     static constexpr int kMaxParts = 16;
     static constexpr int kMaxSteps = 1'000'000;  // over five hours at 50 steps a second
 
     int car = 0;                       // index into the run controller's car list
     int theme = 0;                     // background theme index
+    int metres = -1;                   // the run's distance; -1 unknown (version 1)
     std::uint64_t seed = 0;            // the engine's random seed of the session
     float step = 0.02f;                // seconds of game time per recorded step
     int parts = 0;                     // bodies recorded per step
@@ -49,6 +50,8 @@ struct RunRecording {
 // The file and saved-data form: a magic word, the format version, the header, the steps and
 // a checksum of everything before it.
 std::vector<std::uint8_t> encodeRecording(const RunRecording& recording);
+// The checksum that ends an encoded recording, of every byte before it.
+std::uint32_t recordingChecksum(std::span<const std::uint8_t> bytes);
 // False with a one-line reason (not a recording, another version, truncated, damaged).
 bool decodeRecording(std::span<const std::uint8_t> bytes, RunRecording& out, std::string& error);
 

@@ -6,10 +6,14 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/HeadlessApp.h"
 #include "app/Replay.h"
 #include "app/Types.h"
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "engine/driver/Script.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/scene/SceneFile.h"
 #include "game/flow/RunRecorder.h"
 #include "game/flow/RunSession.h"
 
@@ -58,6 +62,70 @@ TEST(Replay, EveryRunOfTheSessionIsInTheFileAndDrivenAgain) {
                                "release Canvas/GamePlayPanel/Controls/RightButton\n",
                                "key down Left\n", "key up Left\n", "call FollowCamera.Home 0\n"})
         EXPECT_NE(script.find(wanted), std::string::npos) << wanted << "\n" << script;
+}
+
+// Runs `text` on the game scene with saved data in memory; returns what it printed.
+std::string playGame(const std::string& text, int& status) {
+    driver::Script script;
+    driver::ScriptError parseError;
+    EXPECT_TRUE(driver::parseScript(text, script, parseError))
+        << parseError.line << ": " << parseError.message << "\n"
+        << text;
+    SceneParseResult scene = loadSceneFile(std::string(RL_CONTENT_DIR) + "/game/game.scene.json");
+    EXPECT_TRUE(scene);
+    std::unique_ptr<PrefStore> prefs = PrefStore::inMemory();
+    Settings settings;
+    HeadlessRun run;
+    run.scriptName = "replay test";
+    run.script = std::move(script);
+    run.scene = scene.scene;
+    run.prefs = prefs.get();
+    run.settings = &settings;
+    run.fps = 50;
+    testing::internal::CaptureStdout();
+    status = runHeadless(run);
+    return testing::internal::GetCapturedStdout();
+}
+
+std::string lastLine(const std::string& text) {
+    const std::size_t end = text.find_last_not_of('\n');
+    const std::size_t start = text.rfind('\n', end);
+    return text.substr(start == std::string::npos ? 0 : start + 1, end - start);
+}
+
+// A run that ends by the egg falling, recorded and driven again from its file: the replay
+// drives it to the same end, the buttons hidden by the impact included.
+TEST(Replay, ARecordedRunDrivenAgainEndsAsItDid) {
+    log::setEcho(false);
+    registerAllTypes();
+    const fs::path file =
+        fs::temp_directory_path() / ("ridgeline-replay-run-" + std::to_string(getpid()));
+    std::string played;
+    int status = -1;
+    {
+        SessionRecorder recorder(file.string());
+        recorder.install();
+        played = playGame(
+            "fps 50\nstart\nframes 2\ncall FollowCamera.PlayGame\n"
+            "until FollowCamera.PlayerMovement == true within 4\n"
+            "press Canvas/GamePlayPanel/Controls/RightButton\nframes 60\n"
+            "release Canvas/GamePlayPanel/Controls/RightButton\nframes 10\n"
+            "press Canvas/GamePlayPanel/Controls/RightButton\n"
+            "until FollowCamera.GameOver == true within 90\nrun 3\n"
+            "print FollowCamera.GameOver FollowCamera.LiveScore\nquit\n",
+            status);
+    }
+    ASSERT_EQ(status, 0) << played;
+    std::string script, error;
+    ASSERT_TRUE(replayScript(file.string(), script, error)) << error;
+    fs::remove(file);
+    const std::string replayed = playGame(script, status);
+    EXPECT_EQ(status, 0) << replayed << "\n" << script;
+    const std::string end = lastLine(played);
+    ASSERT_NE(end.find("\"FollowCamera.GameOver\":true"), std::string::npos) << end;
+    const std::string replayedEnd = lastLine(replayed);
+    EXPECT_EQ(end.substr(end.find("\"FollowCamera")),
+              replayedEnd.substr(replayedEnd.find("\"FollowCamera")));
 }
 
 TEST(Replay, AFileThatCannotBeReadIsNamedWithTheReason) {

@@ -13,6 +13,7 @@ RunRecording sampleDrive(int steps) {
     RunRecording r;
     r.car = 3;
     r.theme = 10;
+    r.metres = 57;
     r.seed = 0x1234567890abcdefull;
     r.parts = 3;
     for (int s = 0; s < steps; ++s) {
@@ -35,6 +36,7 @@ TEST(RunRecording, RoundTripsWithinTheQuantumAndStaysSmall) {
     ASSERT_TRUE(decodeRecording(bytes, back, error)) << error;
     EXPECT_EQ(back.car, 3);
     EXPECT_EQ(back.theme, 10);
+    EXPECT_EQ(back.metres, 57);
     EXPECT_EQ(back.seed, original.seed);
     EXPECT_FLOAT_EQ(back.step, 0.02f);
     ASSERT_EQ(back.steps(), 3000);
@@ -61,7 +63,7 @@ TEST(RunRecording, RefusesWhatIsNotAWholeRecordingOfThisVersion) {
     } cases[] = {
         {"empty", {}, "not a Ridgeline recording"},
         {"garbage", {garbage.begin(), garbage.end()}, "not a Ridgeline recording"},
-        {"newer", newer, "format version 2"},
+        {"newer", newer, "format version 3"},
         {"cut short",
          {good.begin(), good.begin() + static_cast<long>(good.size() / 3)},
          "truncated"},
@@ -82,6 +84,26 @@ TEST(RunRecording, RefusesWhatIsNotAWholeRecordingOfThisVersion) {
         std::string error;
         EXPECT_FALSE(decodeRecording(std::span(good).first(n), out, error)) << n;
     }
+}
+
+// A best run saved before recordings stated their distance still races: it reads with the
+// distance unknown.
+TEST(RunRecording, AVersionOneRecordingReadsWithoutItsDistance) {
+    RunRecording r = sampleDrive(50);
+    r.metres = 0;  // a one-byte field
+    std::vector<std::uint8_t> bytes = encodeRecording(r);
+    constexpr std::size_t kVersionAt = 5, kMetresAt = 8;  // after the magic, version, car, theme
+    bytes[kVersionAt] = 1;
+    bytes.erase(bytes.begin() + kMetresAt);
+    bytes.resize(bytes.size() - 4);
+    const std::uint32_t sum = recordingChecksum(bytes);
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(sum >> (8 * i)));
+    RunRecording back;
+    std::string error;
+    ASSERT_TRUE(decodeRecording(bytes, back, error)) << error;
+    EXPECT_EQ(back.metres, -1);
+    EXPECT_EQ(back.theme, 10);
+    EXPECT_EQ(back.poses, r.poses);
 }
 
 }  // namespace
