@@ -1698,13 +1698,17 @@ def padlock(scale, at=(0, 0)):
 CHECK_MARK = [[-0.36, 0.02], [-0.22, 0.16], [-0.08, 0.02], [0.24, 0.36], [0.38, 0.22], [-0.08, -0.28]]
 
 
+SHOP_BACK_SIZE = (10.8, 19.2)  # the shop screens' theme pictures, as a 1080 x 1920 screen
+SHOP_BACK_HORIZON = 5.2  # the floor's top above the picture's bottom
+
+
 def garage_assets(templates):
     """The shops' art, shared by every shop screen: car and theme pictures, shop backdrops,
     the lock overlay, the price tag, the select button's looks and the cell's card."""
     car_aspect = car_pictures(templates)
     for i in range(len(THEMES)):
         landscape("ThemePicture%d" % i, i, (4.0, 3.0), 0.8)
-        landscape("ShopBack%d" % i, i, (10.8, 19.2), 5.2)
+        landscape("ShopBack%d" % i, i, SHOP_BACK_SIZE, SHOP_BACK_HORIZON)
     sprite("CellCard", "roundedBox", [3.3, 4.1], hex_color("#fffaf0"), outline=hex_color("#9c7a44"),
            radius=0.3, outlineWidth=0.08, gradient=vertical(hex_color("#f1e3c4"), hex_color("#fffaf0")))
     sprite("LockShade", "roundedBox", [3.3, 4.1], color(0.08, 0.1, 0.16, 0.3), radius=0.3)
@@ -1743,6 +1747,15 @@ def garage_assets(templates):
         keys.append({"time": rnd(t), "position": [rnd((t - 0.5) / 0.5 * reach), 0, 0], "scale": [s, s, 1]})
     assets["CellScroll"] = {"kind": "animation", "states": [{"name": "scroll", "keys": keys}]}
     return car_aspect
+
+
+def shop_backdrop(art):
+    """A shop screen's full-screen picture of a theme: it covers the screen in its own
+    proportions (cut off at the sides or the top and bottom) rather than stretching. Cut
+    off in that share below the horizon and the rest above it, the horizon stays at its own
+    height share of the screen in a window of any shape."""
+    return comp("Image", sprite=art, cover=True,
+                coverAlignment=[0.5, rnd(SHOP_BACK_HORIZON / SHOP_BACK_SIZE[1])])
 
 
 def shop_cell(name, cell_type, picture_size):
@@ -1790,7 +1803,7 @@ def shop_panel(name, screen, title, cell, pictures, prices, to_other, extra):
         comp("Image", sprite="SelectUnlocked"),
         comp("Button", onClick=[{"target": target, "operation": "SelectItemButton"}])])
     return ui(name, stretch=True, active=False, components=[
-        comp("Image", sprite="ShopBack0"), comp(screen, **fields)], children=[
+        shop_backdrop("ShopBack0"), comp(screen, **fields)], children=[
         ui("Header", (0.5, 0.925), (480, 150), components=[comp("Image", sprite="BoardNote")], children=[
             label("Title", title, (0.5, 0.5), (0, 0), (440, 130), 84, INK)]),
         ui("Coins", (0.9, 0.925), (200, 80), (0, 0), components=[
@@ -1900,7 +1913,7 @@ def carousel_panel(name, title, is_cars, pictures, picture_size, prices, choose_
     arrow = lambda bname, anchor, art, op: ui(bname, anchor, (130, 130), components=[  # noqa: E731
         comp("Image", sprite="ButtonGrey"), comp("Button", onClick=[{"target": target, "operation": op}])],
         children=[ui("Arrow", (0.5, 0.5), (80, 80), components=[comp("Image", sprite=art, raycastTarget=False)])])
-    return ui(name, stretch=True, active=False, components=[comp("Image", sprite="ShopBack0")], children=[
+    return ui(name, stretch=True, active=False, components=[shop_backdrop("ShopBack0")], children=[
         title_board(title), coins_badge(path),
         ui("Viewport", (0.5, 0.55), (1080, 860), components=[
             comp("Image", sprite="PanelClear"),
@@ -1959,7 +1972,7 @@ def store_panel(picture_size):
              lifetime=[2.5, 4.0], startSpeed=1.2, spread=40, startSize=0.12,
              startColor=hex_color("#ffffff"), gravity=0.2, sortingLayerName="OverUI", sortingOrder=4)])
     return ui("StoreScreenPanel", stretch=True, active=False, components=[
-        comp("Image", sprite="ShopBack4"),
+        shop_backdrop("ShopBack4"),
         comp("Store", PlayerList=["Car%d" % i for i in range(len(STORE_CARS))], LockedOBG=locked,
              UnLockeIMG=pictures, SnowPart=path + "/Snow")], children=[
         title_board("STORE"), coins_badge(path), *cards, snow,

@@ -562,13 +562,38 @@ struct SdlRenderer::Impl {
             SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
             return flush(nullptr);
         }
-        if (isPlainBox(*s) && straight) return fillBox(q[3], q[1], *s, c, item.greyed);
+        if (!item.image->cover) return drawSpriteOver(*s, q, straight, c, item.greyed);
+        // A covering picture: drawn over the rect grown to its proportions and cut off at
+        // the rect (its upright bounds, which are the rect itself unless it is turned).
+        const std::array<Vec2, 4> grown =
+            coverQuad({q[0], q[1], q[2], q[3]}, s->bounds().size(), item.image->coverAlignment);
+        const Vec2 p[4] = {grown[0], grown[1], grown[2], grown[3]};
+        float x0 = q[0].x, x1 = q[0].x, y0 = q[0].y, y1 = q[0].y;
+        for (Vec2 v : q) {
+            x0 = std::min(x0, v.x);
+            x1 = std::max(x1, v.x);
+            y0 = std::min(y0, v.y);
+            y1 = std::max(y1, v.y);
+        }
+        const SDL_Rect clip{static_cast<int>(std::round(x0)), static_cast<int>(std::round(y0)),
+                            static_cast<int>(std::round(x1) - std::round(x0)),
+                            static_cast<int>(std::round(y1) - std::round(y0))};
+        if (clip.w <= 0 || clip.h <= 0) return;
+        SDL_RenderSetClipRect(target, &clip);
+        drawSpriteOver(*s, p, straight, c, item.greyed);
+        SDL_RenderSetClipRect(target, nullptr);
+    }
+
+    // A sprite's picture over the quad q (corners top-left, top-right, bottom-right,
+    // bottom-left in pixels; `straight` when it is upright).
+    void drawSpriteOver(const Sprite& s, const Vec2 (&q)[4], bool straight, Color c, bool greyed) {
+        if (isPlainBox(s) && straight) return fillBox(q[3], q[1], s, c, greyed);
         Vec2 across = q[1] - q[0], down = q[3] - q[0];
         float w = across.length(), h = down.length();
-        Vec2 size = s->bounds().size();
+        Vec2 size = s.bounds().size();
         if (w < 0.5f || h < 0.5f) return;
         const CachedTexture* cached =
-            textures.sprite(*s, {w / size.x, h / size.y}, kPadding, item.greyed);
+            textures.sprite(s, {w / size.x, h / size.y}, kPadding, greyed);
         if (!cached) return;
         const CachedTexture& tex = *cached;
         // The soft border outside the rect, in the rect's own directions.

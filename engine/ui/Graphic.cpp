@@ -1,6 +1,8 @@
 #include "engine/ui/Graphic.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace rl {
 
@@ -18,6 +20,20 @@ std::optional<TextAnchor> textAnchorFromName(std::string_view name) {
     for (std::size_t i = 0; i < kAnchorNames.size(); ++i)
         if (kAnchorNames[i] == name) return static_cast<TextAnchor>(i);
     return std::nullopt;
+}
+
+std::array<Vec2, 4> coverQuad(const std::array<Vec2, 4>& rect, Vec2 pictureSize, Vec2 alignment) {
+    const Vec2 across = rect[1] - rect[0], up = rect[0] - rect[3];
+    const float w = across.length(), h = up.length();
+    if (!(w > 0 && h > 0 && pictureSize.x > 0 && pictureSize.y > 0)) return rect;
+    const float aspect = pictureSize.x / pictureSize.y;
+    // Grow the side that is short for the picture's proportions; the other stays.
+    const float growX = std::max(1.0f, h * aspect / w), growY = std::max(1.0f, w / aspect / h);
+    auto share = [](float a) { return std::isfinite(a) ? std::clamp(a, 0.0f, 1.0f) : 0.5f; };
+    const Vec2 bottomLeft = rect[3] - across * ((growX - 1) * share(alignment.x)) -
+                            up * ((growY - 1) * share(alignment.y));
+    const Vec2 wide = across * growX, tall = up * growY;
+    return {bottomLeft + tall, bottomLeft + tall + wide, bottomLeft + wide, bottomLeft};
 }
 
 }  // namespace rl

@@ -66,7 +66,10 @@ void registerUITypes(TypeRegistry& r) {
     r.add<Graphic, Component>("Graphic")
         .field("color", &Graphic::color)
         .field("raycastTarget", &Graphic::raycastTarget);
-    r.add<Image, Graphic>("Image").field("sprite", &Image::sprite);
+    r.add<Image, Graphic>("Image")
+        .field("sprite", &Image::sprite)
+        .field("cover", &Image::cover)
+        .field("coverAlignment", &Image::coverAlignment);
     r.add<Text, Graphic>("Text")
         .field("text", &Text::text)
         .field("fontSize", &Text::fontSize)

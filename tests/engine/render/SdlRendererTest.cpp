@@ -236,6 +236,41 @@ TEST_F(UIDrawTest, LaterSiblingsAndChildrenDrawOverEarlierOnes) {
     EXPECT_TRUE(looks(out.pixel(54, 96), kSky)) << "an inactive canvas draws nothing";
 }
 
+TEST_F(UIDrawTest, CoveringImageKeepsItsProportionsAndIsCutOffAtItsRect) {
+    // A 2 x 1 white picture with a red left quarter, in a square rect of 60 x 60 pixels in
+    // the middle of the 108 x 192 screen (x 24..84, y 66..126).
+    std::string error;
+    auto picture = makeSprite("Wide", nlohmann::json::parse(R"({
+        "size": [2, 1], "color": [1, 1, 1], "layers": [
+          {"size": [0.5, 1], "color": [1, 0, 0], "offset": [-0.75, 0]}]})"),
+                              error);
+    ASSERT_NE(picture, nullptr) << error;
+    Image* image = uiObject("Backdrop", {600, 600}, canvas)->addComponent<Image>();
+    image->sprite = picture.get();
+    engine.frame(1.0f / 60);
+    OffscreenRenderer out(kW, kH);
+    const Color red{1, 0, 0, 1}, white{1, 1, 1, 1};
+
+    draw(out);
+    EXPECT_TRUE(looks(out.pixel(30, 96), red)) << "stretched: the red quarter is 15 wide";
+    EXPECT_TRUE(looks(out.pixel(54, 96), white));
+
+    image->cover = true;  // 120 x 60, centred: x -6..114, its red quarter -6..24 cut off
+    draw(out);
+    EXPECT_TRUE(looks(out.pixel(30, 96), white)) << "covering: the red quarter is cut off";
+    EXPECT_TRUE(looks(out.pixel(80, 96), white));
+    EXPECT_TRUE(looks(out.pixel(15, 96), kSky)) << "nothing drawn left of the rect";
+    EXPECT_TRUE(looks(out.pixel(95, 96), kSky)) << "nor right of it";
+    EXPECT_TRUE(looks(out.pixel(54, 60), kSky)) << "nor above it";
+
+    image->coverAlignment = {0, 0.5f};  // its left edge on the rect's: x 24..144
+    draw(out);
+    EXPECT_TRUE(looks(out.pixel(30, 96), red)) << "kept at the left: the red quarter is 30 wide";
+    EXPECT_TRUE(looks(out.pixel(50, 96), red));
+    EXPECT_TRUE(looks(out.pixel(60, 96), white));
+    EXPECT_TRUE(looks(out.pixel(95, 96), kSky)) << "the overflow on the right is cut off";
+}
+
 TEST_F(UIDrawTest, TextDrawsPixelsOfItsColourInsideItsRect) {
     ui.setScreenSize(540, 960);                                 // 0.5 pixel per reference pixel
     GameObject* label = uiObject("Label", {800, 200}, canvas);  // 400 x 100 at the centre
