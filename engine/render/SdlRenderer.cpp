@@ -35,6 +35,21 @@ bool isUpright(float degrees) {
     return std::fabs(std::remainder(degrees, 360.0f)) < 0.01f;
 }
 // A box without outline needs no picture: it is filled straight onto the target.
+// The upright box around a quad: its smallest and largest x and y.
+struct UprightBox {
+    float x0, y0, x1, y1;
+};
+UprightBox uprightBounds(const Vec2 (&q)[4]) {
+    UprightBox b{q[0].x, q[0].y, q[0].x, q[0].y};
+    for (Vec2 v : q) {
+        b.x0 = std::min(b.x0, v.x);
+        b.x1 = std::max(b.x1, v.x);
+        b.y0 = std::min(b.y0, v.y);
+        b.y1 = std::max(b.y1, v.y);
+    }
+    return b;
+}
+
 bool isPlainBox(const Sprite& s) {
     return s.shape() == SpriteShapeKind::Box && !s.def().outline && s.def().layers.empty();
 }
@@ -568,13 +583,7 @@ struct SdlRenderer::Impl {
         const std::array<Vec2, 4> grown =
             coverQuad({q[0], q[1], q[2], q[3]}, s->bounds().size(), item.image->coverAlignment);
         const Vec2 p[4] = {grown[0], grown[1], grown[2], grown[3]};
-        float x0 = q[0].x, x1 = q[0].x, y0 = q[0].y, y1 = q[0].y;
-        for (Vec2 v : q) {
-            x0 = std::min(x0, v.x);
-            x1 = std::max(x1, v.x);
-            y0 = std::min(y0, v.y);
-            y1 = std::max(y1, v.y);
-        }
+        const auto [x0, y0, x1, y1] = uprightBounds(q);
         const SDL_Rect clip{static_cast<int>(std::round(x0)), static_cast<int>(std::round(y0)),
                             static_cast<int>(std::round(x1) - std::round(x0)),
                             static_cast<int>(std::round(y1) - std::round(y0))};
@@ -606,13 +615,7 @@ struct SdlRenderer::Impl {
     void drawUIText(const UIDrawItem& item, const Vec2 (&q)[4], float scale) {
         const Text& text = *item.text;
         if (text.text.empty()) return;
-        float x0 = q[0].x, x1 = q[0].x, y0 = q[0].y, y1 = q[0].y;
-        for (Vec2 p : q) {
-            x0 = std::min(x0, p.x);
-            x1 = std::max(x1, p.x);
-            y0 = std::min(y0, p.y);
-            y1 = std::max(y1, p.y);
-        }
+        const auto [x0, y0, x1, y1] = uprightBounds(q);
         int column = static_cast<int>(text.alignment) % 3;  // left, centre, right
         int row = static_cast<int>(text.alignment) / 3;     // upper, middle, lower
         TextAlignment lines = column == 0   ? TextAlignment::Left
