@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
 #include "engine/tween/Tween.h"
 #include "game/GameServices.h"
 #include "game/audio/SoundController.h"
@@ -53,6 +54,13 @@ void CoinAnim::Awake() {
     if (unpaidReward <= 0) return;
     prefs().setInt(keys::kCoin, prefs().getInt(keys::kCoin) + unpaidReward);
     unpaidReward = 0;
+}
+
+void CoinAnim::bind(rl::TypeRegistry& r) {
+    r.add<CoinAnim, rl::Behaviour>("CoinAnim")
+        .field("target_trans", &CoinAnim::target_trans)
+        .field("init_trans", &CoinAnim::init_trans)
+        .operation("doAnimate", &CoinAnim::doAnimate);
 }
 
 }  // namespace game

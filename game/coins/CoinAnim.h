@@ -5,10 +5,15 @@
 
 #include "engine/core/Behaviour.h"
 
+namespace rl {
+class TypeRegistry;
+}
+
 namespace game {
 
 class CoinAnim : public rl::Behaviour {
   public:
+    static void bind(rl::TypeRegistry& r);  // its fields and operations by name
     static constexpr int kCoinsPerFlyer = 20;
     static constexpr float kLegSeconds = 0.3f;  // scatter, then home
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Registry.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
@@ -52,6 +53,22 @@ void CoinCollect::OnTriggerEnter2D(rl::Collider2D& other) {
 
 void CoinChecker::Update() {
     if (LiveScore) LiveScore->text = std::to_string(prefs().getInt(keys::kCoin));
+}
+
+void CoinCollect::bind(rl::TypeRegistry& r) {
+    r.add<CoinCollect, rl::Behaviour>("CoinCollect")
+        .field("CoinsImg", &CoinCollect::CoinsImg)
+        .field("CoinsPrice", &CoinCollect::CoinsPrice)
+        .field("rnd", &CoinCollect::rnd);
+}
+
+void CoinsList::bind(rl::TypeRegistry& r) {
+    r.add<CoinsList, rl::Behaviour>("CoinsList")
+        .field("FloreLineParts_1_Coins", &CoinsList::FloreLineParts_1_Coins);
+}
+
+void CoinChecker::bind(rl::TypeRegistry& r) {
+    r.add<CoinChecker, rl::Behaviour>("CoinChecker").field("LiveScore", &CoinChecker::LiveScore);
 }
 
 }  // namespace game

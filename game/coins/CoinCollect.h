@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 
 namespace rl {
+class TypeRegistry;
 class Sprite;
 class Text;
 }  // namespace rl
@@ -16,6 +17,7 @@ namespace game {
 
 class CoinCollect : public rl::Behaviour {
   public:
+    static void bind(rl::TypeRegistry& r);    // its fields and operations by name
     std::vector<const rl::Sprite*> CoinsImg;  // the looks to choose from
     std::vector<int> CoinsPrice;              // the value of each look
     int rnd = 0;                              // the chosen look and value
@@ -29,13 +31,15 @@ class CoinCollect : public rl::Behaviour {
 // The coins that ride on one floor segment, restored when the segment is recycled.
 class CoinsList : public rl::Behaviour {
   public:
+    static void bind(rl::TypeRegistry& r);  // its fields and operations by name
     std::vector<rl::Ref<rl::GameObject>> FloreLineParts_1_Coins;
 };
 
 // Keeps a label showing the wallet.
 class CoinChecker : public rl::Behaviour {
   public:
-    rl::Ref<rl::Text> LiveScore;  // the label (it shows coins, whatever its name)
+    static void bind(rl::TypeRegistry& r);  // its fields and operations by name
+    rl::Ref<rl::Text> LiveScore;            // the label (it shows coins, whatever its name)
     void Update() override;
 };
 
