@@ -82,6 +82,13 @@ CloudDocument documentFromBody(std::string_view body) {
     return document;
 }
 
+CloudDocument documentFromAnswer(const HttpResult& result) {
+    if (result.error) return failed(*result.error);
+    if (result.status == 404) return CloudDocument{};
+    if (result.status < 200 || result.status >= 300) return failed(httpStatusError(result.status));
+    return documentFromBody(result.body);
+}
+
 DesktopCloud::DesktopCloud(MainThreadQueue& queue, DesktopCloudDef def)
     : def_(std::move(def)), poster_(queue), session_(def_.http) {}
 
@@ -92,6 +99,7 @@ DesktopCloud::~DesktopCloud() {
 void DesktopCloud::stop() {
     session_.cancel();
     worker_.stop();
+    def_.fetch = nullptr;  // a fetch still running is dropped with it
 }
 
 DesktopCloud::Source DesktopCloud::source() const {
@@ -138,7 +146,17 @@ void DesktopCloud::checkDependencies(std::function<void(const CloudCheck& check)
 void DesktopCloud::getDocument(const std::string& collection, const std::string& id,
                                std::function<void(const CloudDocument& document)> done) {
     auto handler = std::make_shared<std::function<void(const CloudDocument&)>>(std::move(done));
-    worker_.post([this, s = source(), collection, id, handler]() mutable {
+    Source s = source();
+    if (s.kind == SourceKind::Web && def_.fetch && !refusal(s, collection, id)) {
+        def_.fetch(s.address + "/" + collection + "/" + id,
+                   [this, handler](const HttpResult& result) {
+                       poster_.post([handler, document = documentFromAnswer(result)] {
+                           callHandler(*handler, document);
+                       });
+                   });
+        return;
+    }
+    worker_.post([this, s = std::move(s), collection, id, handler]() mutable {
         CloudDocument document = read(s, collection, id);
         // Moved on, so the handler is released on the main thread.
         poster_.post([handler = std::move(handler), document = std::move(document)] {
@@ -147,21 +165,20 @@ void DesktopCloud::getDocument(const std::string& collection, const std::string&
     });
 }
 
+std::optional<std::string> DesktopCloud::refusal(const Source& s, const std::string& collection,
+                                                 const std::string& id) const {
+    if (s.kind == SourceKind::Missing) return "cloud services unavailable: " + s.problem;
+    if (!isPlainName(collection) || !isPlainName(id))
+        return "invalid document path: " + collection + "/" + id;
+    return std::nullopt;
+}
+
 // Worker thread.
 CloudDocument DesktopCloud::read(const Source& s, const std::string& collection,
                                  const std::string& id) {
-    if (s.kind == SourceKind::Missing) return failed("cloud services unavailable: " + s.problem);
-    if (!isPlainName(collection) || !isPlainName(id))
-        return failed("invalid document path: " + collection + "/" + id);
-
-    if (s.kind == SourceKind::Web) {
-        HttpResult result = session_.get(s.address + "/" + collection + "/" + id);
-        if (result.error) return failed(*result.error);
-        if (result.status == 404) return CloudDocument{};
-        if (result.status < 200 || result.status >= 300)
-            return failed(httpStatusError(result.status));
-        return documentFromBody(result.body);
-    }
+    if (auto why = refusal(s, collection, id)) return failed(std::move(*why));
+    if (s.kind == SourceKind::Web)
+        return documentFromAnswer(session_.get(s.address + "/" + collection + "/" + id));
 
     std::filesystem::path file = s.folder / collection / (id + ".json");
     std::error_code ec;

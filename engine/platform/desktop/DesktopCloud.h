@@ -9,8 +9,11 @@
 //   check says what is missing.
 // - Push messaging: there is no push service on the desktop, so no event ever arrives.
 // - Analytics: a local switch; nothing is collected or sent.
-// Reads run on the service's worker thread; every answer comes on the main thread.
+// Reads run on the service's worker thread, or through the definition's fetch where there is
+// one (the page's browser); every answer comes on the main thread.
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,10 +26,16 @@
 
 namespace rl {
 
+// An asynchronous GET of a document's web address within the read limits; `done` gets the
+// outcome, later, on the main thread.
+using DocumentFetch =
+    std::function<void(const std::string& url, std::function<void(const HttpResult&)> done)>;
+
 struct DesktopCloudDef {
     std::string documentsUrl;          // https address of the documents, or a local folder
     std::filesystem::path contentDir;  // where a relative folder is looked up
     HttpDef http;                      // timeouts and the size cap of reads
+    DocumentFetch fetch;  // empty: web reads block on the worker's HttpSession; released by stop()
 };
 
 // documents_url from the settings (empty when absent), the web timeouts, the content folder.
@@ -37,6 +46,10 @@ DesktopCloudDef cloudDefFromSettings(const Settings& settings,
 // object, or "fields" that are not an object: a request failure "malformed document: ...".
 // No "fields" at all: an empty document.
 CloudDocument documentFromBody(std::string_view body);
+
+// The answer to a document's GET: a transfer failure or a status other than 2xx is a request
+// failure, 404 a document that does not exist, else the body as above.
+CloudDocument documentFromAnswer(const HttpResult& result);
 
 class DesktopCloud final : public Cloud {
   public:
@@ -62,6 +75,9 @@ class DesktopCloud final : public Cloud {
         std::string problem;           // Missing: what is wrong
     };
     Source source() const;
+    // Why a read of collection/id from `source` cannot start, or none.
+    std::optional<std::string> refusal(const Source& source, const std::string& collection,
+                                       const std::string& id) const;
     CloudDocument read(const Source& source, const std::string& collection, const std::string& id);
 
     DesktopCloudDef def_;

@@ -18,11 +18,18 @@ std::int32_t nextId = 1;
 }  // namespace
 
 // clang-format off
-EM_JS(void, rl_fetch_start, (int id, const char* url, double totalMs, double maxBytes), {
+// keepBody: the body is read and handed over, so the address must allow the page to read it
+// (no second, unread request).
+EM_JS(void, rl_fetch_start, (int id, const char* url, double totalMs, double maxBytes,
+                             int keepBody), {
     const address = UTF8ToString(url);
-    const done = (status, error) => {
+    const done = (status, error, parts, size) => {
         const text = allocateUTF8(error);
-        Module._rl_fetch_finished(id, status, text);
+        const body = size > 0 ? _malloc(size) : 0;
+        let at = body;
+        for (const part of parts || []) { HEAPU8.set(part, at); at += part.length; }
+        Module._rl_fetch_finished(id, status, text, body, size || 0);
+        _free(body);
         _free(text);
     };
     const read = async (mode) => {
@@ -34,6 +41,7 @@ EM_JS(void, rl_fetch_start, (int id, const char* url, double totalMs, double max
             if (response.type === "opaqueredirect") return done(0, "redirects are not followed");
             if (response.type === "opaque") return done(0, "");
             let size = 0;
+            const parts = [];
             const reader = response.body ? response.body.getReader() : null;
             while (reader) {
                 const part = await reader.read();
@@ -43,11 +51,12 @@ EM_JS(void, rl_fetch_start, (int id, const char* url, double totalMs, double max
                     abort.abort();
                     return done(response.status, "response larger than " + maxBytes + " bytes");
                 }
+                if (keepBody) parts.push(part.value);
             }
-            done(response.status, "");
+            keepBody ? done(response.status, "", parts, size) : done(response.status, "");
         } catch (e) {
             if (abort.signal.aborted) return done(0, "timed out");
-            if (mode === "cors") return read("no-cors");
+            if (mode === "cors" && !keepBody) return read("no-cors");
             done(0, "transfer failed: " + e.message);
         } finally {
             clearTimeout(timer);
@@ -57,8 +66,9 @@ EM_JS(void, rl_fetch_start, (int id, const char* url, double totalMs, double max
 });
 // clang-format on
 
-extern "C" EMSCRIPTEN_KEEPALIVE void rl_fetch_finished(int id, int status, const char* error) {
-    rl::BrowserWebClient::finished(id, status, error);
+extern "C" EMSCRIPTEN_KEEPALIVE void rl_fetch_finished(int id, int status, const char* error,
+                                                       const char* body, int size) {
+    rl::BrowserWebClient::finished(id, status, error, std::string_view(body ? body : "", size));
 }
 
 namespace rl {
@@ -78,34 +88,49 @@ void BrowserWebClient::stop() {
 
 void BrowserWebClient::get(const std::string& url,
                            std::function<void(const WebResponse& response)> done) {
+    start(url, false, [done = std::move(done)](const HttpResult& result) {
+        WebResponse response{.error = result.error, .status = result.status};
+        if (!response.error && response.status != 0 &&
+            (response.status < 200 || response.status >= 300))
+            response.error = httpStatusError(response.status);
+        callHandler(done, response);
+    });
+}
+
+void BrowserWebClient::read(const std::string& url,
+                            std::function<void(const HttpResult& result)> done) {
+    start(url, true, std::move(done));
+}
+
+void BrowserWebClient::start(const std::string& url, bool keepBody,
+                             std::function<void(const HttpResult&)> done) {
     if (stopped_) return;
     if (!isWebAddress(url)) {
         poster_.post([done = std::move(done), url] {
-            callHandler(done, WebResponse{.error = "unsupported address: " + url});
+            callHandler(done, HttpResult{.error = "unsupported address: " + url});
         });
         return;
     }
     const std::int32_t id = nextId++;
     running_[id] = std::move(done);
     owners()[id] = this;
-    rl_fetch_start(id, url.c_str(), def_.totalTimeout * 1000.0, static_cast<double>(def_.maxBytes));
+    rl_fetch_start(id, url.c_str(), def_.totalTimeout * 1000.0, static_cast<double>(def_.maxBytes),
+                   keepBody ? 1 : 0);
 }
 
-void BrowserWebClient::finished(std::int32_t id, int status, const char* error) {
+void BrowserWebClient::finished(std::int32_t id, int status, const char* error,
+                                std::string_view body) {
     auto owner = owners().find(id);
     if (owner == owners().end()) return;
     BrowserWebClient& client = *owner->second;
     owners().erase(owner);
     auto handler = client.running_.extract(id);
-    WebResponse response;
-    response.status = status;
-    if (*error) {
-        response.error = error;
-    } else if (status != 0 && (status < 200 || status >= 300)) {
-        response.error = httpStatusError(status);
-    }
+    HttpResult result;
+    result.status = status;
+    if (*error) result.error = error;
+    result.body = body;
     client.poster_.post(
-        [handler = std::move(handler.mapped()), response] { callHandler(handler, response); });
+        [handler = std::move(handler.mapped()), result] { callHandler(handler, result); });
 }
 
 }  // namespace rl

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string_view>
 
 #include "engine/platform/GuardedPoster.h"
 #include "engine/platform/WebClient.h"
@@ -24,14 +25,21 @@ class BrowserWebClient final : public WebClient {
     void get(const std::string& url,
              std::function<void(const WebResponse& response)> done) override;
 
-    // From the page's fetch: request `id` ended with `status` and `error` (empty: none).
-    static void finished(std::int32_t id, int status, const char* error);
+    // A GET whose body is read too (the cloud's documents): the address must let the page
+    // read it; a status other than 2xx is no error here, the caller decides what it means.
+    void read(const std::string& url, std::function<void(const HttpResult& result)> done);
+
+    // From the page's fetch: request `id` ended with `status`, `error` (empty: none) and,
+    // for a read, its body.
+    static void finished(std::int32_t id, int status, const char* error, std::string_view body);
 
   private:
+    void start(const std::string& url, bool keepBody, std::function<void(const HttpResult&)> done);
+
     GuardedPoster poster_;
     HttpDef def_;
     bool stopped_ = false;
-    std::map<std::int32_t, std::function<void(const WebResponse&)>> running_;
+    std::map<std::int32_t, std::function<void(const HttpResult&)>> running_;
 };
 
 }  // namespace rl

@@ -1,7 +1,8 @@
 # The platform services of the web build (included from engine/platform/desktop in place of
 # its own list). The desktop's ad network, consent dialog and cloud are used as they are;
-# web requests go through the browser's fetch, reachability is navigator.onLine, addresses
-# open with window.open, and the services' background jobs run inline (no threads).
+# web requests and the cloud's web documents go through the browser's fetch, reachability
+# is navigator.onLine, addresses open with window.open, and the services' background jobs
+# run inline (no threads).
 set(RL_DESKTOP_DIR ${CMAKE_SOURCE_DIR}/engine/platform/desktop)
 set(RL_WEB_DIR ${CMAKE_SOURCE_DIR}/engine/platform/web)
 add_library(rl_platform_desktop
@@ -16,7 +17,7 @@ add_library(rl_platform_desktop
     ${RL_WEB_DIR}/BrowserWebClient.cpp
     ${RL_WEB_DIR}/Worker.cpp
 )
-# HttpSession's libcurl is never found in the page (its requests fail with "no libcurl");
-# the cloud reads its shipped folder, and web requests take the browser's fetch.
+# HttpSession's libcurl is never found in the page (its requests fail with "no libcurl"):
+# web requests and the cloud's web documents take the browser's fetch instead.
 target_include_directories(rl_platform_desktop PRIVATE ${RL_WEB_INCLUDE}/curl-headers)
 target_link_libraries(rl_platform_desktop PUBLIC rl_platform rl_ui rl_core)

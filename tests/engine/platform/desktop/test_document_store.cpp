@@ -186,6 +186,48 @@ TEST_F(DocumentStore, AnUnconfiguredStoreFailsItsReads) {
     EXPECT_EQ(*document.error, "cloud services unavailable: documents_url is not set");
 }
 
+// A build with a fetch of its own (the page's browser) reads the same address and keeps the
+// same rules: names checked before anything is asked, statuses and bodies read alike.
+TEST_F(DocumentStore, AFetchOfItsOwnAnswersByTheSameRules) {
+    struct FetchCase {
+        HttpResult answer;
+        bool exists;
+        std::optional<std::string> error;
+    };
+    const FetchCase cases[] = {
+        {{std::nullopt, 200, kSwitches}, true, std::nullopt},
+        {{std::nullopt, 404, "{}"}, false, std::nullopt},
+        {{std::nullopt, 403, "{}"}, false, "HTTP 403"},
+        {{"timed out", 0, ""}, false, "timed out"},
+        {{std::nullopt, 200, "[1, 2]"}, false, "malformed document: not a JSON object"},
+    };
+    for (const FetchCase& c : cases) {
+        std::vector<std::string> asked;
+        DesktopCloudDef def{"https://store.example.org/v1/documents/", RL_CONTENT_DIR, {}};
+        def.fetch = [&](const std::string& url, std::function<void(const HttpResult&)> done) {
+            asked.push_back(url);
+            done(c.answer);
+        };
+        DesktopCloud cloud(queue, def);
+        std::optional<CloudDocument> document;
+        cloud.getDocument("Games", "vantorel", [&](const CloudDocument& d) { document = d; });
+        EXPECT_FALSE(document) << "the answer comes on a later drain";
+        ASSERT_TRUE(test::pumpUntil(queue, document));
+        EXPECT_EQ(asked, std::vector<std::string>{
+                             "https://store.example.org/v1/documents/Games/vantorel"});
+        EXPECT_EQ(document->exists, c.exists);
+        EXPECT_EQ(document->error, c.error);
+        if (c.exists) EXPECT_EQ(cloudValueText(document->fields["Ads"]), "true");
+
+        asked.clear();
+        document.reset();
+        cloud.getDocument("..", "vantorel", [&](const CloudDocument& d) { document = d; });
+        ASSERT_TRUE(test::pumpUntil(queue, document));
+        EXPECT_TRUE(asked.empty()) << "a path that is no plain name is never asked for";
+        EXPECT_EQ(document->error, "invalid document path: ../vantorel");
+    }
+}
+
 TEST(DocumentBody, ParsesTheRestForm) {
     CloudDocument document = documentFromBody(kSwitches);
     EXPECT_TRUE(document.exists);
