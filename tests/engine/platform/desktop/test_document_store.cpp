@@ -217,7 +217,9 @@ TEST_F(DocumentStore, AFetchOfItsOwnAnswersByTheSameRules) {
                              "https://store.example.org/v1/documents/Games/vantorel"});
         EXPECT_EQ(document->exists, c.exists);
         EXPECT_EQ(document->error, c.error);
-        if (c.exists) EXPECT_EQ(cloudValueText(document->fields["Ads"]), "true");
+        if (c.exists) {
+            EXPECT_EQ(cloudValueText(document->fields["Ads"]), "true");
+        }
 
         asked.clear();
         document.reset();
