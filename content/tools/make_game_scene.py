@@ -1269,6 +1269,23 @@ WHITE = hex_color("#ffffff")
 INK = hex_color("#243042")
 
 
+# What a rect has unless told: the anchors and pivot in the middle, no offset, 100 by 100.
+UI_RECT_DEFAULTS = dict(anchorMin=[0.5, 0.5], anchorMax=[0.5, 0.5], pivot=[0.5, 0.5], anchoredPosition=[0, 0],
+                        sizeDelta=[100, 100])
+
+
+def without_rect_defaults(node):
+    """Leaves out of every rect of the tree what it has unless told (once the layout is done)."""
+    for c in node.get("components", []):
+        if c["type"] == "UIRect":
+            for key, value in UI_RECT_DEFAULTS.items():
+                if c.get(key) == value:
+                    del c[key]
+    for child in node.get("children", []):
+        without_rect_defaults(child)
+    return node
+
+
 def ui(name, anchor=(0.5, 0.5), size=(100, 100), pos=(0, 0), stretch=False, pivot=(0.5, 0.5),
        components=(), children=(), active=None):
     rect = comp("UIRect", anchorMin=[0, 0] if stretch else list(anchor),
@@ -1865,27 +1882,46 @@ def title_board(title):
         label("Title", title, (0.5, 0.5), (0, 0), (440, 130), 84, INK)])
 
 
-def carousel_item(i, target, prices, choose_text):
-    """Item i of a carousel: a tap area with the card (tinted by its lock) holding the choose
-    button, and over that button the price tag that buys while the item is locked."""
-    price, _ = prices[i]
+carousel_templates = {}  # an item template per carousel, filled as the carousels are made
+
+
+def carousel_item_template(target, choose_text):
+    """A carousel's item: a tap area with the card (tinted by its lock) holding the choose
+    button, and over that button the price tag that buys while the item is locked. This is
+    item 0, free; each item is an instance of it with its own place, index and price."""
     w, h = CAROUSEL_CARD
     at_button = (0.5, 0.12)
-    tag = ui("PriceTag", at_button, (470, 130), active=(i != 0), components=[
+    tag = ui("PriceTag", at_button, (470, 130), active=False, components=[
         comp("Image", sprite="ButtonOrange"),
-        comp("Button", onClick=[{"target": target, "operation": "setPlayer", "argument": i}])], children=[
-        # Item 0 is free; the others' labels are written from the prices at start.
-        label("Price", "FREE" if i == 0 else str(price), (0.5, 0.5), (36, 0), (380, 110), 52, INK),
+        comp("Button", onClick=[{"target": target, "operation": "setPlayer", "argument": 0}])], children=[
+        # The labels of the items not free are written from the prices at start.
+        label("Price", "FREE", (0.5, 0.5), (36, 0), (380, 110), 52, INK),
         ui("Padlock", (0.1, 0.5), (70, 90), components=[comp("Image", sprite="Padlock", raycastTarget=False)]),
     ])
     card = ui("Card", (0.5, 0.5), (w, h), components=[comp("Image", sprite="CellCard", raycastTarget=False)],
               children=[button("ChooseButton", choose_text, at_button, (0, 0), (440, 120), font=58)])
     choose = next(c for c in card["children"][0]["components"] if c["type"] == "Button")
-    choose["onClick"] = [{"target": target, "operation": "CreatPlayer", "argument": i}]
-    return ui("Item%d" % i, (0.5, 0.5), (w, h), (i * CAROUSEL_SPACING, 0), components=[
+    choose["onClick"] = [{"target": target, "operation": "CreatPlayer", "argument": 0}]
+    return ui("Item", (0.5, 0.5), (w, h), components=[
         comp("Image", sprite="PanelClear"),
-        comp("Button", onClick=[{"target": target, "operation": "WhichBtnClicked", "argument": i}])],
+        comp("Button", onClick=[{"target": target, "operation": "WhichBtnClicked", "argument": 0}])],
         children=[card, tag])
+
+
+def carousel_item(template, i, target, prices):
+    """Item i of a carousel, an instance of its item template."""
+    placed = {"instance": template, "name": "Item%d" % i}
+    if i == 0:
+        return placed
+    on_click = lambda operation: {"Button": {"onClick": [  # noqa: E731
+        {"target": target, "operation": operation, "argument": i}]}}
+    placed["set"] = dict(on_click("WhichBtnClicked"), UIRect={"anchoredPosition": [i * CAROUSEL_SPACING, 0]})
+    placed["override"] = {
+        "Card/ChooseButton": {"set": on_click("CreatPlayer")},
+        "PriceTag": {"active": True, "set": on_click("setPlayer")},
+        "PriceTag/Price": {"set": {"Text": {"text": str(prices[i][0])}}},
+    }
+    return placed
 
 
 def carousel_panel(name, title, is_cars, pictures, picture_size, prices, choose_text):
@@ -1908,8 +1944,10 @@ def carousel_panel(name, title, is_cars, pictures, picture_size, prices, choose_
     pictures_layer = ui("Pictures", (0.5, 0.5), strip, children=[
         ui("Picture%d" % i, (0.5, 0.5), picture_size, (i * CAROUSEL_SPACING, 60), components=[
             comp("Image", sprite=pic, raycastTarget=False)]) for i, pic in enumerate(pictures)])
+    item = name.replace("Panel", "Item")
+    carousel_templates[item] = carousel_item_template(target, choose_text)
     items = ui("Items", (0.5, 0.5), strip, components=[comp("swipe", **fields)],
-               children=[carousel_item(i, target, prices, choose_text) for i in range(n)])
+               children=[carousel_item(item, i, target, prices) for i in range(n)])
     arrow = lambda bname, anchor, art, op: ui(bname, anchor, (130, 130), components=[  # noqa: E731
         comp("Image", sprite="ButtonGrey"), comp("Button", onClick=[{"target": target, "operation": op}])],
         children=[ui("Arrow", (0.5, 0.5), (80, 80), components=[comp("Image", sprite=art, raycastTarget=False)])])
@@ -2210,22 +2248,29 @@ def start_light_assets():
                radius=0.1, outlineWidth=0.03)
 
 
+def start_light_template():
+    """A car's start light: a pole with the car's colour and two lamps, red and green, that
+    light as the run starts. Each car's is an instance, standing behind that car."""
+    path = "StartLight/Post"
+    art = lambda name, art, y, order: obj(  # noqa: E731
+        name, position=[0, y, 0], components=[comp("SpriteRenderer", sprite=art, sortingOrder=order)])
+    lamp = lambda name, art, y: obj(  # noqa: E731
+        name, active=False, position=[0, y, 0], components=[comp("SpriteRenderer", sprite=art, sortingOrder=4)])
+    return {"StartLight": obj("StartLight", components=[
+        comp("BGobjectChecker", LiveBack=0, TargetOBG=path, Lights=[path + "/Red", path + "/Green"], Player=0)],
+        children=[
+        obj("Post", active=False, position=[0, rnd(GROUND_Y - 0.1), 0], children=[
+            art("Pole", "StartPole", 0.75, 2), art("Box", "StartBox0", 1.5, 3),
+            art("RedOff", "LampOff", 1.65, 4), art("GreenOff", "LampOff", 1.35, 4),
+            lamp("Red", "LampRed", 1.65), lamp("Green", "LampGreen", 1.35)])])}
+
+
 def start_lights():
-    def light(i):
-        path = "StartLights/StartLight%d/Post" % i
-        art = lambda name, art, y, order: obj(  # noqa: E731
-            name, position=[0, y, 0], components=[comp("SpriteRenderer", sprite=art, sortingOrder=order)])
-        lamp = lambda name, art, y: obj(  # noqa: E731
-            name, active=False, position=[0, y, 0],
-            components=[comp("SpriteRenderer", sprite=art, sortingOrder=4)])
-        return obj("StartLight%d" % i, components=[
-            comp("BGobjectChecker", LiveBack=0, TargetOBG=path, Lights=[path + "/Red", path + "/Green"],
-                 Player=i)], children=[
-            obj("Post", active=False, position=[start_light_x(CARS[i]), GROUND_Y - 0.1, 0], children=[
-                art("Pole", "StartPole", 0.75, 2), art("Box", "StartBox%d" % i, 1.5, 3),
-                art("RedOff", "LampOff", 1.65, 4), art("GreenOff", "LampOff", 1.35, 4),
-                lamp("Red", "LampRed", 1.65), lamp("Green", "LampGreen", 1.35)])])
-    return obj("StartLights", children=[light(i) for i in range(len(CARS))])
+    return obj("StartLights", children=[
+        {"instance": "StartLight", "name": "StartLight%d" % i, "set": {"BGobjectChecker": {"Player": i}},
+         "override": {"Post": {"position": [start_light_x(car), rnd(GROUND_Y - 0.1), 0]},
+                      "Post/Box": {"set": {"SpriteRenderer": {"sprite": "StartBox%d" % i}}}}}
+        for i, car in enumerate(CARS)])
 
 
 # ---- the whole scene ----------------------------------------------------------------------------
@@ -2352,6 +2397,8 @@ def build():
     store, stage, cells = shops(car_aspect)
     others = other_shops(car_aspect)
     templates.update(cells)
+    templates.update(carousel_templates)
+    templates.update(start_light_template())
     templates.update(egg_templates())
     templates.update(cloud_templates())
     templates.update(course_templates())
@@ -2360,6 +2407,8 @@ def build():
     templates.update(roadside_templates())
     objects = cameras() + managers(len(CARS)) + [backdrops(), egg_object(seats[0]), course(), start_lights(),
                                                   screens(store, stage, others)]
+    for node in objects + [t for t in templates.values() if isinstance(t, dict)]:
+        without_rect_defaults(node)
     scene = {"assets": assets, "templates": templates, "objects": objects}
     header = "// Generated by content/tools/make_game_scene.py; edit that script, not this file.\n"
     files = {SCENE_FILE: header + pretty(scene) + "\n"}
