@@ -1,5 +1,6 @@
 #include "game/vehicle/CarController.h"
 
+#include "engine/core/Registry.h"
 #include "engine/ui/Input.h"
 #include "game/flow/FollowCamera.h"
 #include "game/vehicle/SmockParty.h"
@@ -73,6 +74,29 @@ void CarController::smockPlay() {
 
 void CarController::smockStop() {
     if (smock) smock->StartAcc = false;
+}
+
+void CarController::bind(rl::TypeRegistry& r) {
+    using C = CarController;
+    r.add<C, rl::Behaviour>("CarController")
+        .field("speed", &C::speed)
+        .field("CarForce", &C::CarForce)
+        .field("CarForcePluse", &C::CarForcePluse)
+        .field("backWheel", &C::backWheel)
+        .field("frontWheel", &C::frontWheel)
+        .property<float>("jointMotor.motorSpeed", [](C& c) { return c.jointMotor.motorSpeed; })
+        .property<float>("jointMotor.maxMotorTorque",
+                         [](C& c) { return c.jointMotor.maxMotorTorque; })
+        .field("Left", &C::Left)
+        .field("Right", &C::Right)
+        .field("MyControll", &C::MyControll)
+        .field("isTractor", &C::isTractor)
+        .field("smock", &C::smock)
+        .operation("LeftMove", &C::LeftMove)
+        .operation("RightMove", &C::RightMove)
+        .operation("StopCar", &C::StopCar)
+        .operation("smockPlay", &C::smockPlay)
+        .operation("smockStop", &C::smockStop);
 }
 
 }  // namespace game

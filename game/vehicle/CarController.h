@@ -6,12 +6,17 @@
 #include "engine/physics/WheelJoint2D.h"
 #include "game/vehicle/DriveButtons.h"
 
+namespace rl {
+class TypeRegistry;
+}
+
 namespace game {
 
 class SmockParty;
 
 class CarController : public rl::Behaviour {
   public:
+    static void bind(rl::TypeRegistry& r);  // its fields and operations by name
     static constexpr float kBaseTorque = drive_buttons::kBaseTorque;
     static constexpr float kTractorTorque = 200;          // N·m, a tractor's base torque
     static constexpr float kRampIncrement = 0.001f;       // per frame, while the torque is below 50

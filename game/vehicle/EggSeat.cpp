@@ -1,5 +1,6 @@
 #include "game/vehicle/EggSeat.h"
 
+#include "engine/core/Registry.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace game {
@@ -12,6 +13,10 @@ void EggSeat::Start() {
     const rl::Vec3 seat = transform().position();
     rl::Transform& at = egg->transform();
     at.setPosition({seat.x, seat.y, at.position().z});
+}
+
+void EggSeat::bind(rl::TypeRegistry& r) {
+    r.add<EggSeat, rl::Behaviour>("EggSeat").field("egg", &EggSeat::egg);
 }
 
 }  // namespace game

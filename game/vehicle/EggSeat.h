@@ -5,11 +5,16 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 
+namespace rl {
+class TypeRegistry;
+}
+
 namespace game {
 
 class EggSeat : public rl::Behaviour {
   public:
-    rl::Ref<rl::GameObject> egg;  // the scene's egg
+    static void bind(rl::TypeRegistry& r);  // its fields and operations by name
+    rl::Ref<rl::GameObject> egg;            // the scene's egg
 
     void Start() override;
 };

@@ -1,5 +1,6 @@
 #include "game/vehicle/MainController.h"
 
+#include "engine/core/Registry.h"
 #include "game/vehicle/CarController.h"
 #include "game/vehicle/WheelControllerNEW.h"
 
@@ -24,6 +25,16 @@ void MainController::StopCar() {
         if (wheels) wheels->StopCar();
     for (auto& car : carControllers)
         if (car) car->StopCar();
+}
+
+void MainController::bind(rl::TypeRegistry& r) {
+    r.add<MainController, rl::Behaviour>("MainController")
+        .field("wheelControllerNEWs", &MainController::wheelControllerNEWs)
+        .field("TargetedCar", &MainController::TargetedCar)
+        .field("carControllers", &MainController::carControllers)
+        .operation("LeftMove", &MainController::LeftMove)
+        .operation("RightMove", &MainController::RightMove)
+        .operation("StopCar", &MainController::StopCar);
 }
 
 }  // namespace game

@@ -6,6 +6,10 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 
+namespace rl {
+class TypeRegistry;
+}
+
 namespace game {
 
 class WheelControllerNEW;
@@ -13,6 +17,7 @@ class CarController;
 
 class MainController : public rl::Behaviour {
   public:
+    static void bind(rl::TypeRegistry& r);  // its fields and operations by name
     std::vector<rl::Ref<WheelControllerNEW>> wheelControllerNEWs;
     std::vector<rl::Ref<CarController>> carControllers;  // called after the wheel controllers
     rl::Ref<rl::GameObject> TargetedCar;  // the body the camera follows, frozen until play

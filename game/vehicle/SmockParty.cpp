@@ -1,5 +1,6 @@
 #include "game/vehicle/SmockParty.h"
 
+#include "engine/core/Registry.h"
 #include "engine/render/ParticleSystem.h"
 
 namespace game {
@@ -25,6 +26,23 @@ void SmockParty::Update() {
         smoke->setSimulationSpeed(simulationSpeedNormal);
         smoke->setLooping(true);
     }
+}
+
+void SmockParty::bind(rl::TypeRegistry& r) {
+    using S = SmockParty;
+    r.add<S, rl::Behaviour>("SmockParty")
+        .field("m_ParticleSystem", &S::m_ParticleSystem)
+        .field("minLifetimeStart", &S::minLifetimeStart)
+        .field("maxLifetimeStart", &S::maxLifetimeStart)
+        .field("minLifetimeNORMAL", &S::minLifetimeNORMAL)
+        .field("maxLifetimeNORMAL", &S::maxLifetimeNORMAL)
+        .field("minLifetimeChange", &S::minLifetimeChange)
+        .field("maxLifetimeChange", &S::maxLifetimeChange)
+        .field("simulationSpeedNormal", &S::simulationSpeedNormal)
+        .field("simulationSpeedChange", &S::simulationSpeedChange)
+        .field("rateOverTimeNormal", &S::rateOverTimeNormal)
+        .field("rateOverTimeChange", &S::rateOverTimeChange)
+        .field("StartAcc", &S::StartAcc);
 }
 
 }  // namespace game

@@ -3,13 +3,15 @@
 #include "engine/core/Behaviour.h"
 
 namespace rl {
+class TypeRegistry;
 class ParticleSystem;
-}
+}  // namespace rl
 
 namespace game {
 
 class SmockParty : public rl::Behaviour {
   public:
+    static void bind(rl::TypeRegistry& r);  // its fields and operations by name
     rl::Ref<rl::ParticleSystem> m_ParticleSystem;
     float minLifetimeStart = 1.0f, maxLifetimeStart = 0.1f;    // idle lifetime bounds, s
     float minLifetimeNORMAL = 1.0f, maxLifetimeNORMAL = 0.1f;  // bounds applied next frame

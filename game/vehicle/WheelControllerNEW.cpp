@@ -1,5 +1,6 @@
 #include "game/vehicle/WheelControllerNEW.h"
 
+#include "engine/core/Registry.h"
 #include "engine/ui/Input.h"
 #include "game/flow/FollowCamera.h"
 #include "game/vehicle/SmockParty.h"
@@ -92,6 +93,35 @@ void WheelControllerNEW::smockPlay() {
 
 void WheelControllerNEW::smockStop() {
     if (smock) smock->StartAcc = false;
+}
+
+void WheelControllerNEW::bind(rl::TypeRegistry& r) {
+    using W = WheelControllerNEW;
+    r.add<W, rl::Behaviour>("WheelControllerNEW")
+        .field("WeelList", &W::WeelList)
+        .field("speed", &W::speed)
+        .field("CarForcePluse", &W::CarForcePluse)
+        .field("smock", &W::smock)
+        .field("CarForce", &W::CarForce)
+        .field("MyControll", &W::MyControll)
+        .field("IsNormal", &W::IsNormal)
+        .field("isTractor", &W::isTractor)
+        .field("Left", &W::Left)
+        .field("Right", &W::Right)
+        .property<float>("jointMotor.motorSpeed", [](W& w) { return w.jointMotor.motorSpeed; })
+        .property<float>("jointMotor.maxMotorTorque",
+                         [](W& w) { return w.jointMotor.maxMotorTorque; })
+        .operation("LeftMove", &W::LeftMove)
+        .operation("RightMove", &W::RightMove)
+        .operation("StopCar", &W::StopCar)
+        .operation("LeftMoveKeyBord", &W::LeftMoveKeyBord)
+        .operation("RightMoveKeyBord", &W::RightMoveKeyBord)
+        .operation("StopCarKeyBord", &W::StopCarKeyBord)
+        .operation("ForceManage", &W::ForceManage)
+        .operation("ForceManagePluse", &W::ForceManagePluse)
+        .operation("CarForceSet", &W::CarForceSet)
+        .operation("smockPlay", &W::smockPlay)
+        .operation("smockStop", &W::smockStop);
 }
 
 }  // namespace game

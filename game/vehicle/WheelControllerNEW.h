@@ -8,12 +8,17 @@
 #include "engine/physics/WheelJoint2D.h"
 #include "game/vehicle/DriveButtons.h"
 
+namespace rl {
+class TypeRegistry;
+}
+
 namespace game {
 
 class SmockParty;
 
 class WheelControllerNEW : public rl::Behaviour {
   public:
+    static void bind(rl::TypeRegistry& r);  // its fields and operations by name
     static constexpr float kBaseTorque = drive_buttons::kBaseTorque;
 
     std::vector<rl::Ref<rl::WheelJoint2D>> WeelList;
