@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Animator.h"
 #include "engine/render/CameraRig.h"
@@ -346,6 +347,83 @@ rl::Routine FollowCamera::doCoinAnimation() {
 
 void GamePlayPanel::Start() {
     if (FollowCamera::Retry == 0 && InfoBord) InfoBord->setActive(true);
+}
+
+void FollowCamera::bind(rl::TypeRegistry& r) {
+    using F = FollowCamera;
+    // The run controller's start must come before the background manager's, which
+    // measures the car it sets up.
+    r.add<F, rl::Behaviour>("FollowCamera")
+        .order(-100)
+        .instance("instance", &F::instance)
+        .classField("Retry", &F::Retry)
+        .classField("RetryAds", &F::RetryAds)
+        .classField("GameOver", &F::GameOver)
+        .classField("PlayerMovement", &F::PlayerMovement)
+        .classField("LiveScore", &F::LiveScore)
+        .classField("HitParti", &F::HitParti)
+        .field("Egg", &F::Egg)
+        .field("EggObject", &F::EggObject)
+        .field("AdsButton", &F::AdsButton)
+        .field("Logo", &F::Logo)
+        .field("LiveScoreText", &F::LiveScoreText)
+        .field("BestScoreText", &F::BestScoreText)
+        .field("BestScoreText_InGame", &F::BestScoreText_InGame)
+        .field("BestScoreText_Home", &F::BestScoreText_Home)
+        .field("Coin_Home", &F::Coin_Home)
+        .field("Coin_InGame", &F::Coin_InGame)
+        .field("InfoBord", &F::InfoBord)
+        .field("PlayerList", &F::PlayerList)
+        .field("HomePanel", &F::HomePanel)
+        .field("StagePanel", &F::StagePanel)
+        .field("GamePlayPanel", &F::GamePlayPanel)
+        .field("GameOverPanel", &F::GameOverPanel)
+        .field("PausePanel", &F::PausePanel)
+        .field("StorePanel", &F::StorePanel)
+        .field("SettingPanel", &F::SettingPanel)
+        .field("ExitDialog", &F::ExitDialog)
+        .field("CarCarouselPanel", &F::CarCarouselPanel)
+        .field("BackCarouselPanel", &F::BackCarouselPanel)
+        .field("StoreScreenPanel", &F::StoreScreenPanel)
+        .field("RetryButton", &F::RetryButton)
+        .field("RetryImages", &F::RetryImages)
+        .field("CoinsAnimation", &F::CoinsAnimation)
+        .field("cam", &F::cam)
+        .field("tPlayer", &F::tPlayer)
+        .field("tFollowTarget", &F::tFollowTarget)
+        .field("Player", &F::Player)
+        .field("PlayerIndex", &F::PlayerIndex)
+        .field("carController", &F::carController)
+        .field("target", &F::target)
+        .field("MoveLeft", &F::MoveLeft)
+        .field("MoveRight", &F::MoveRight)
+        .operation("PlayGame", &F::PlayGame)
+        .operation("EggMove", &F::EggMove)
+        .operation("LeftMove", &F::LeftMove)
+        .operation("RightMove", &F::RightMove)
+        .operation("StopCar", &F::StopCar)
+        .operation("ReloadGame", &F::ReloadGame)
+        .operation("Home", &F::Home)
+        .operation("PauseGame", &F::PauseGame)
+        .operation("OpenStore", &F::OpenStore)
+        .operation("OpenStage", &F::OpenStage)
+        .operation("CloseStage", &F::CloseStage)
+        .operation("CloseStore", &F::CloseStore)
+        .operation("OpenSetting", &F::OpenSetting)
+        .operation("CloseSetting", &F::CloseSetting)
+        .operation("OpenPrivecy", &F::OpenPrivecy)
+        .operation("ButtonTep", &F::ButtonTep)
+        .operation("AppExit", &F::AppExit)
+        .operation("AppCancel", &F::AppCancel)
+        .operation("CoinAnim", &F::CoinAnim)
+        .operation("ShowVideoAds", &F::ShowVideoAds)
+        .operation("ScoreSet", &F::ScoreSet)
+        .operation("Onback", &F::Onback);
+}
+
+void GamePlayPanel::bind(rl::TypeRegistry& r) {
+    r.add<GamePlayPanel, rl::Behaviour>("GamePlayPanel")
+        .field("InfoBord", &GamePlayPanel::InfoBord);
 }
 
 }  // namespace game

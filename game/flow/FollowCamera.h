@@ -9,10 +9,11 @@
 #include "engine/core/Routine.h"
 
 namespace rl {
-class Text;
 class CameraRig;
 class Sprite;
 class Template;
+class Text;
+class TypeRegistry;
 }  // namespace rl
 
 namespace game {
@@ -22,6 +23,8 @@ class CoinAnim;
 
 class FollowCamera : public rl::Behaviour {
   public:
+    static void bind(rl::TypeRegistry& r);  // its fields and operations by name
+
     // Run state, one copy for the whole app.
     static inline rl::Ref<FollowCamera> instance;
     static inline int Retry = 0;                // consecutive retries since the home screen
@@ -111,6 +114,7 @@ class FollowCamera : public rl::Behaviour {
 // Shows the hint board on loads that did not come from a retry.
 class GamePlayPanel : public rl::Behaviour {
   public:
+    static void bind(rl::TypeRegistry& r);  // its fields and operations by name
     rl::Ref<rl::GameObject> InfoBord;
     void Start() override;
 };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/CameraRig.h"
@@ -177,6 +178,24 @@ void GameOver::RemoveTarget() {
         run->cam->gameObject().setActive(true);
     }
     if (camEgg) camEgg->setActive(false);
+}
+
+void GameOver::bind(rl::TypeRegistry& r) {
+    using G = GameOver;
+    r.add<G, rl::Behaviour>("GameOver")
+        .field("bounceForce", &G::bounceForce)
+        .field("bounceForce2", &G::bounceForce2)
+        .field("GameOverPointPref", &G::GameOverPointPref)
+        .field("CarrotPref", &G::CarrotPref)
+        .field("Dot1Pref", &G::Dot1Pref)
+        .field("Dot2Pref", &G::Dot2Pref)
+        .field("party", &G::party)
+        .field("camEgg", &G::camEgg)
+        .field("cnt", &G::cnt)
+        .classField("beatBest", &G::beatBest)
+        .operation("RemoveTarget", &G::RemoveTarget)
+        .operation("SlowMotion", &G::SlowMotion)
+        .operation("SlowMotionStop", &G::SlowMotionStop);
 }
 
 }  // namespace game

@@ -7,12 +7,14 @@ namespace rl {
 class CameraRig;
 class ParticleSystem;
 class Template;
+class TypeRegistry;
 }  // namespace rl
 
 namespace game {
 
 class GameOver : public rl::Behaviour {
   public:
+    static void bind(rl::TypeRegistry& r);            // its fields and operations by name
     int bounceForce = 90;                             // upward force on piece 0 at the impact, N
     float bounceForce2 = 90.0f;                       // upward force on piece 1 at the impact, N
     const rl::Template* GameOverPointPref = nullptr;  // the impact marker

@@ -7,14 +7,16 @@
 
 namespace rl {
 class Text;
-}
+class TypeRegistry;
+}  // namespace rl
 
 namespace game {
 
 class GameOverBoard : public rl::Behaviour {
   public:
-    rl::Ref<rl::Text> RunScoreText;       // this run's distance, as "57M"
-    rl::Ref<rl::GameObject> NewBestMark;  // shown when the run set a new best distance
+    static void bind(rl::TypeRegistry& r);  // its fields and operations by name
+    rl::Ref<rl::Text> RunScoreText;         // this run's distance, as "57M"
+    rl::Ref<rl::GameObject> NewBestMark;    // shown when the run set a new best distance
 
     // The board shows after the impact, when the run's distance is final.
     void OnEnable() override;

@@ -5,6 +5,7 @@
 #include "engine/core/Asset.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
@@ -120,6 +121,12 @@ void GhostCar::follow(int step) {
             flag_->setActive(true);
         }
     }
+}
+
+void GhostCar::bind(rl::TypeRegistry& r) {
+    r.add<GhostCar, rl::Behaviour>("GhostCar")
+        .field("shownStep", &GhostCar::shownStep)
+        .field("finished", &GhostCar::finished);
 }
 
 }  // namespace game

@@ -10,7 +10,8 @@
 
 namespace rl {
 class Template;
-}
+class TypeRegistry;
+}  // namespace rl
 
 namespace game {
 
@@ -22,6 +23,7 @@ std::vector<rl::GameObject*> carBodies(rl::GameObject& car);
 
 class GhostCar : public rl::Behaviour {
   public:
+    static void bind(rl::TypeRegistry& r);   // its fields and operations by name
     static constexpr float kAlpha = 0.4f;    // how much of the car shows through
     static constexpr int kSortingOrder = 8;  // behind the cars (10 and up), over the floor
     static constexpr float kFlagScale = 0.6f;

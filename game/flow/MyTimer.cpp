@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/ui/Graphic.h"
 
 namespace game {
@@ -51,6 +52,14 @@ std::string MyTimer::format(float timeToDisplay) {
     char text[32];
     std::snprintf(text, sizeof text, "%02ld:%02ld", minutes, seconds);
     return text;
+}
+
+void MyTimer::bind(rl::TypeRegistry& r) {
+    r.add<MyTimer, rl::Behaviour>("MyTimer")
+        .classField("timeRemaining", &MyTimer::timeRemaining)
+        .classField("timerIsRunning", &MyTimer::timerIsRunning)
+        .field("timeText", &MyTimer::timeText)
+        .operation("DisplayTime", &MyTimer::DisplayTime);
 }
 
 }  // namespace game

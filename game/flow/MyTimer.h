@@ -7,12 +7,14 @@
 
 namespace rl {
 class Text;
-}
+class TypeRegistry;
+}  // namespace rl
 
 namespace game {
 
 class MyTimer : public rl::Behaviour {
   public:
+    static void bind(rl::TypeRegistry& r);   // its fields and operations by name
     static inline float timeRemaining = 30;  // seconds left; 0 once run out
     static inline bool timerIsRunning = false;
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Input.h"
 #include "game/GameServices.h"
@@ -146,6 +147,24 @@ void RunRecorder::ToggleGhost() {
 // The pause panel's ghost button says whether the ghost is on.
 void RunRecorder::showGhostSetting() {
     if (GhostButtonText) GhostButtonText->text = ghostEnabled() ? "GHOST: ON" : "GHOST: OFF";
+}
+
+void RunRecorder::bind(rl::TypeRegistry& r) {
+    // The recorder runs its steps after the run controller's; it moves the ghost itself.
+    using R = RunRecorder;
+    r.add<R, rl::Behaviour>("RunRecorder")
+        .order(50)
+        .instance("instance", &R::instance)
+        .field("GhostButtonText", &R::GhostButtonText)
+        .field("FlagPref", &R::FlagPref)
+        .field("hasBest", &R::hasBest)
+        .field("bestSteps", &R::bestSteps)
+        .field("bestMetres", &R::bestMetres)
+        .field("steps", &R::steps)
+        .field("recording", &R::recording)
+        .field("finished", &R::finished)
+        .field("ghost", &R::ghost)
+        .operation("ToggleGhost", &R::ToggleGhost);
 }
 
 }  // namespace game

@@ -14,6 +14,7 @@
 namespace rl {
 class Template;
 class Text;
+class TypeRegistry;
 }  // namespace rl
 
 namespace game {
@@ -22,6 +23,7 @@ class GhostCar;
 
 class RunRecorder : public rl::Behaviour {
   public:
+    static void bind(rl::TypeRegistry& r);  // its fields and operations by name
     static inline rl::Ref<RunRecorder> instance;
     // Receives every finished run's recording (the app's --record); empty for none.
     static inline std::function<void(const std::vector<std::uint8_t>&)> OnRunRecorded;
