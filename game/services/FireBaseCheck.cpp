@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/platform/CloudValue.h"
 #include "game/GameServices.h"
 #include "game/flow/FollowCamera.h"
@@ -188,6 +189,17 @@ void FireBaseCheck::OnTokenReceived(rl::Cloud& /*sender*/, const std::string& /*
 
 void FireBaseCheck::OnMessageReceived(rl::Cloud& /*sender*/, const rl::PushMessage& e) {
     rl::log::info("Received a new message from: " + e.from);
+}
+
+void FireBaseCheck::bind(rl::TypeRegistry& r) {
+    r.add<FireBaseCheck, rl::Behaviour>("FireBaseCheck")
+        .instance("instance", &FireBaseCheck::instance)
+        .classField("IsAdsOn", &FireBaseCheck::IsAdsOn)
+        .classField("IsGoogleAds", &FireBaseCheck::IsGoogleAds)
+        .classField("IsHollow", &FireBaseCheck::IsHollow)
+        .field("isFirebasInit", &FireBaseCheck::isFirebasInit)
+        .operation("CheckInternet", &FireBaseCheck::CheckInternet)
+        .operation("InitFireBase", &FireBaseCheck::InitFireBase);
 }
 
 }  // namespace game

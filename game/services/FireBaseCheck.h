@@ -15,6 +15,10 @@
 #include "engine/core/Routine.h"
 #include "engine/platform/Cloud.h"
 
+namespace rl {
+class TypeRegistry;
+}
+
 namespace game {
 
 // The text form of a switch parsed as a boolean word: "true" or "false" in any letter case.
@@ -22,6 +26,7 @@ std::optional<bool> parseBooleanWord(std::string_view text);
 
 class FireBaseCheck : public rl::Behaviour {
   public:
+    static void bind(rl::TypeRegistry& r);  // its fields and operations by name
     static inline rl::Ref<FireBaseCheck> instance;
     static inline bool IsAdsOn = false;      // ads at all
     static inline bool IsGoogleAds = false;  // banners and the reward button, with IsAdsOn

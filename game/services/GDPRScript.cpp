@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "game/GameServices.h"
 
 namespace game {
@@ -63,6 +64,10 @@ void GDPRScript::OnShowForm(const std::optional<std::string>& error) {
         return;
     }
     LoadConsentForm();
+}
+
+void GDPRScript::bind(rl::TypeRegistry& r) {
+    r.add<GDPRScript, rl::Behaviour>("GDPRScript");
 }
 
 }  // namespace game

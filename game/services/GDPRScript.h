@@ -11,11 +11,16 @@
 #include "engine/core/Behaviour.h"
 #include "engine/platform/ConsentService.h"
 
+namespace rl {
+class TypeRegistry;
+}
+
 namespace game {
 
 class GDPRScript : public rl::Behaviour {
   public:
-    rl::ConsentForm _consentForm;  // the most recently loaded form, or none
+    static void bind(rl::TypeRegistry& r);  // registers it by name
+    rl::ConsentForm _consentForm;           // the most recently loaded form, or none
 
     void Start() override;
 

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/prefs/PrefStore.h"
 #include "game/GameServices.h"
 #include "game/audio/SoundController.h"
@@ -383,6 +384,24 @@ void GoogleAds::releaseMusic() {
 void GoogleAds::setMusicVolume(float volume) {
     SoundController* sound = SoundController::Instance.get();
     if (sound && sound->backgraundmusic) sound->backgraundmusic->setVolume(volume);
+}
+
+void GoogleAds::bind(rl::TypeRegistry& r) {
+    r.add<GoogleAds, rl::Behaviour>("GoogleAds")
+        .instance("instance", &GoogleAds::instance)
+        .field("appId", &GoogleAds::appId)
+        .field("bannerId", &GoogleAds::bannerId)
+        .field("interId", &GoogleAds::interId)
+        .field("rewardedId", &GoogleAds::rewardedId)
+        .operation("AdsInit", &GoogleAds::AdsInit)
+        .operation("ShowTopBanner", &GoogleAds::ShowTopBanner)
+        .operation("HideTopBanner", &GoogleAds::HideTopBanner)
+        .operation("DestroyBannerAd", &GoogleAds::DestroyBannerAd)
+        .operation("ShowInterstitialAd", &GoogleAds::ShowInterstitialAd)
+        .operation("ShowRewardedAd", &GoogleAds::ShowRewardedAd)
+        .operation("LoadInterstitialAd", &GoogleAds::LoadInterstitialAd)
+        .operation("LoadRewardedAd", &GoogleAds::LoadRewardedAd)
+        .operation("AdsButtonClose", &GoogleAds::AdsButtonClose);
 }
 
 }  // namespace game

@@ -15,6 +15,10 @@
 #include "engine/core/Object.h"
 #include "engine/platform/AdNetwork.h"
 
+namespace rl {
+class TypeRegistry;
+}
+
 namespace game {
 
 // The ad network's id form: "ca-app-pub-", a 16-digit publisher number, then `separator`
@@ -23,6 +27,7 @@ bool isAdNetworkId(std::string_view id, char separator);
 
 class GoogleAds : public rl::Behaviour {
   public:
+    static void bind(rl::TypeRegistry& r);  // its fields and operations by name
     static inline rl::Ref<GoogleAds> instance;
 
     std::string appId;       // the application id; held, passed to no call

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "game/GameServices.h"
 
 namespace game {
@@ -28,6 +29,13 @@ bool InternetConnectivityChecker::CheckInternetConnection() {
             return true;
     }
     return false;  // a kind the platform may add later
+}
+
+void InternetConnectivityChecker::bind(rl::TypeRegistry& r) {
+    r.add<InternetConnectivityChecker, rl::Behaviour>("InternetConnectivityChecker")
+        .instance("instent", &InternetConnectivityChecker::instent)
+        .operation("CheckInternetConnection",
+                   &InternetConnectivityChecker::CheckInternetConnection);
 }
 
 }  // namespace game

@@ -6,10 +6,15 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 
+namespace rl {
+class TypeRegistry;
+}
+
 namespace game {
 
 class InternetConnectivityChecker : public rl::Behaviour {
   public:
+    static void bind(rl::TypeRegistry& r);  // its fields and operations by name
     static inline rl::Ref<InternetConnectivityChecker> instent;
 
     void Awake() override;

@@ -3,7 +3,7 @@ namespace rl {
 class TypeRegistry;
 }
 namespace game {
-// Registers FireBaseCheck, GoogleAds, GDPRScript and InternetConnectivityChecker with their
-// fields and operations (the core types first, when they are missing).
+// Registers FireBaseCheck, GoogleAds, GDPRScript and InternetConnectivityChecker, each by its
+// own bind (the core types first, when they are missing).
 void registerServiceBehaviours(rl::TypeRegistry& registry);
 }  // namespace game
