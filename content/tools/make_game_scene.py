@@ -195,6 +195,12 @@ def egg_templates():
             "Dot1": debris("Dot1", "Dot"), "Dot2": debris("Dot2", "Dot")}
 
 
+def ghost_template():
+    # The best run's ghost, made by the run recorder when it is wanted; its look is copied
+    # from the recorded car's template when it is made.
+    return {"Ghost": obj("Ghost", components=[comp("GhostCar")])}
+
+
 # ---- the cars ------------------------------------------------------------------------------
 # Heavy bodies make the motor torque matter: at the base torque of 35 N·m a car climbs
 # gentle slopes only, and holding the drive button builds the torque that steeper hills
@@ -2301,7 +2307,7 @@ def managers(car_count):
             # Records every run and drives the best run's ghost, with the impact marker as
             # its end flag.
             comp("RunRecorder", GhostButtonText="Canvas/PausePanel/Board/GhostButton/Label",
-                 FlagPref="GameOverPoint"),
+                 FlagPref="GameOverPoint", GhostPref="Ghost"),
             comp("BackGraundManager", LiveScore="Canvas/GamePlayPanel/TopBar/LiveScore",
                  FloreLineParts=["Course/Floor/FloreLine%d" % i for i in range(SEGMENTS)],
                  Parallex_List=["Backdrops/Theme%d" % i for i in range(len(THEMES))],
@@ -2400,6 +2406,7 @@ def build():
     templates.update(carousel_templates)
     templates.update(start_light_template())
     templates.update(egg_templates())
+    templates.update(ghost_template())
     templates.update(cloud_templates())
     templates.update(course_templates())
     templates.update(theme_template())

@@ -121,15 +121,16 @@ void RunRecorder::keepGhost() {
             hasBest = false;
             return;
         }
-        rl::GameObject* object = engine().createObject("Ghost");
-        auto* car_ = object->addComponent<GhostCar>();
-        if (!car_->build(best, *runController->PlayerList[static_cast<std::size_t>(car)], FlagPref,
-                         prefs().getInt(keys::kBest))) {
-            engine().destroy(object);
+        rl::GameObject* object = GhostPref ? engine().instantiate(*GhostPref) : nullptr;
+        GhostCar* made = object ? object->getComponent<GhostCar>() : nullptr;
+        if (!made) rl::log::error("ghost: the recorder's GhostPref makes no GhostCar; no ghost");
+        if (!made || !made->build(best, *runController->PlayerList[static_cast<std::size_t>(car)],
+                                  FlagPref, prefs().getInt(keys::kBest))) {
+            if (object) engine().destroy(object);
             hasBest = false;
             return;
         }
-        ghost = car_;
+        ghost = made;
         if (recording || finished) ghost->follow(steps);
     } else if (!wanted && ghost) {
         engine().destroy(&ghost->gameObject());
@@ -157,6 +158,7 @@ void RunRecorder::bind(rl::TypeRegistry& r) {
         .instance("instance", &R::instance)
         .field("GhostButtonText", &R::GhostButtonText)
         .field("FlagPref", &R::FlagPref)
+        .field("GhostPref", &R::GhostPref)
         .field("hasBest", &R::hasBest)
         .field("bestSteps", &R::bestSteps)
         .field("bestMetres", &R::bestMetres)

@@ -1,7 +1,8 @@
 #pragma once
 // Records every run, step by step, from the moment the car may be driven to the impact on
 // the egg. A run that beats the best distance leaves its recording as the best run's, in the
-// saved data. Keeps the run's ghost: the best run's car, while the ghost is switched on.
+// saved data. Keeps the run's ghost (a copy of the scene's ghost template that takes the
+// best run's car), while the ghost is switched on.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -32,8 +33,9 @@ class RunRecorder : public rl::Behaviour {
     static constexpr const char* kGhostOffKey = "GhostOff";  // saved int: 1 = ghost off
 
     // Filled in the scene.
-    rl::Ref<rl::Text> GhostButtonText;       // the pause panel's ghost button label
-    const rl::Template* FlagPref = nullptr;  // the flag where the best run ended
+    rl::Ref<rl::Text> GhostButtonText;        // the pause panel's ghost button label
+    const rl::Template* FlagPref = nullptr;   // the flag where the best run ended
+    const rl::Template* GhostPref = nullptr;  // the ghost: an object with a GhostCar
 
     RunRecording run;   // this run's recording so far
     RunRecording best;  // the best run's, as loaded at the start of this scene
