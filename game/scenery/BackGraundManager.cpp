@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/SpriteShape.h"
@@ -161,6 +162,43 @@ void BGobjectChecker::Update() {
         Lights[static_cast<std::size_t>(1 - wanted)]->setActive(false);
         Lights[static_cast<std::size_t>(wanted)]->setActive(true);
     }
+}
+
+void BackGraundManager::bind(rl::TypeRegistry& r) {
+    using B = BackGraundManager;
+    r.add<B, rl::Behaviour>("BackGraundManager")
+        .instance("Instance", &B::Instance)
+        .field("ScoreLive", &B::ScoreLive)
+        .field("startPos", &B::startPos)
+        .field("LiveScore", &B::LiveScore)
+        .field("dummyScore", &B::dummyScore)
+        .field("Parallex_List", &B::Parallex_List)
+        .field("colorChangerFlores", &B::colorChangerFlores)
+        .field("FloreBGList", &B::FloreBGList)
+        .field("FloreLineParts", &B::FloreLineParts)
+        .field("SpriteColor", &B::SpriteColor)
+        .field("Player", &B::Player)
+        .field("LiveBack", &B::LiveBack)
+        .field("FloreChanger", &B::FloreChanger)
+        .field("FloreYpos", &B::FloreYpos)
+        .operation("LineChange", &B::LineChange)
+        .operation("setBg", &B::setBg)
+        .operation("SetSound", &B::SetSound);
+}
+
+void ColorChangerFlore::bind(rl::TypeRegistry& r) {
+    r.add<ColorChangerFlore, rl::Behaviour>("ColorChangerFlore")
+        .field("spriteShapeController", &ColorChangerFlore::spriteShapeController)
+        .field("boxImage", &ColorChangerFlore::boxImage)
+        .operation("ColorChanger", &ColorChangerFlore::ColorChanger);
+}
+
+void BGobjectChecker::bind(rl::TypeRegistry& r) {
+    r.add<BGobjectChecker, rl::Behaviour>("BGobjectChecker")
+        .field("LiveBack", &BGobjectChecker::LiveBack)
+        .field("TargetOBG", &BGobjectChecker::TargetOBG)
+        .field("Lights", &BGobjectChecker::Lights)
+        .field("Player", &BGobjectChecker::Player);
 }
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "engine/prefs/PrefStore.h"
 
 namespace rl {
+class TypeRegistry;
 class Sprite;
 class SpriteRenderer;
 class SpriteShape;
@@ -24,6 +25,8 @@ class ColorChangerFlore;
 
 class BackGraundManager : public rl::Behaviour {
   public:
+    static void bind(rl::TypeRegistry& r);  // its fields and operations by name
+
     static constexpr int kRecycleMetres = 1068;         // floor recycling interval
     static constexpr float kSegmentSpacing = 5130.75f;  // between segments, parent's x
     static constexpr float kRecycleRise = 0.06f;        // each recycled segment sits higher
@@ -64,6 +67,8 @@ class BackGraundManager : public rl::Behaviour {
 // Gives one floor shape the theme's fill and its box image the theme's colour.
 class ColorChangerFlore : public rl::Behaviour {
   public:
+    static void bind(rl::TypeRegistry& r);  // its fields and operations by name
+
     rl::Ref<rl::SpriteShape> spriteShapeController;
     rl::Ref<rl::SpriteRenderer> boxImage;
 
@@ -75,6 +80,8 @@ class ColorChangerFlore : public rl::Behaviour {
 // when driving becomes possible.
 class BGobjectChecker : public rl::Behaviour {
   public:
+    static void bind(rl::TypeRegistry& r);  // its fields and operations by name
+
     int LiveBack = 0;  // a theme number, kept but not compared
     rl::Ref<rl::GameObject> TargetOBG;
     std::vector<rl::Ref<rl::GameObject>> Lights;  // 0: before driving, 1: once driving

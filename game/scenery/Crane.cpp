@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
 
 namespace game {
 
@@ -63,6 +64,20 @@ void CraneSwing::Update() {
     }
     for (const auto& ref : copies_)
         if (MyRotetion* copy = ref.get(); copy && copy->isActiveAndEnabled()) copy->copyRotation();
+}
+
+void CrainRot::bind(rl::TypeRegistry& r) {
+    r.add<CrainRot, rl::Behaviour>("CrainRot")
+        .field("rotationSpeed", &CrainRot::rotationSpeed)
+        .field("rotationRange", &CrainRot::rotationRange);
+}
+
+void MyRotetion::bind(rl::TypeRegistry& r) {
+    r.add<MyRotetion, rl::Behaviour>("MyRotetion").field("roteter", &MyRotetion::roteter);
+}
+
+void CraneSwing::bind(rl::TypeRegistry& r) {
+    r.add<CraneSwing, rl::Behaviour>("CraneSwing");
 }
 
 }  // namespace game

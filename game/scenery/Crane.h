@@ -7,6 +7,10 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 
+namespace rl {
+class TypeRegistry;
+}
+
 namespace game {
 
 // Swings from -rotationRange to +rotationRange degrees and back, on the game clock since
@@ -15,6 +19,8 @@ namespace game {
 // CraneSwing above it.
 class CrainRot : public rl::Behaviour {
   public:
+    static void bind(rl::TypeRegistry& r);  // its fields and operations by name
+
     float rotationSpeed = 30;  // degrees per second
     float rotationRange = 30;  // degrees either side of level
 
@@ -28,6 +34,8 @@ class CrainRot : public rl::Behaviour {
 // swung (the CraneSwing above it calls it).
 class MyRotetion : public rl::Behaviour {
   public:
+    static void bind(rl::TypeRegistry& r);  // its fields and operations by name
+
     rl::Ref<rl::GameObject> roteter;  // the object whose rotation is copied
 
     void copyRotation();
@@ -38,6 +46,8 @@ class MyRotetion : public rl::Behaviour {
 // angle a frame for the whole segment, instead of two behaviours a crane.
 class CraneSwing : public rl::Behaviour {
   public:
+    static void bind(rl::TypeRegistry& r);  // its fields and operations by name
+
     void Start() override;  // finds the cranes and cabs, once the scene is built
     void Update() override;
 

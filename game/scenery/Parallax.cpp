@@ -1,6 +1,7 @@
 #include "game/scenery/Parallax.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
 
@@ -58,6 +59,26 @@ void CloudsCreater::Cl_Create() {
 
 void CloudsCreater::DestroyCL() {
     if (rl::Transform* first = transform().child(0)) engine().destroy(&first->gameObject());
+}
+
+void ParallaxBG::bind(rl::TypeRegistry& r) {
+    // After the camera rigs (order 0) in LateUpdate, so a layer sees the view of its frame.
+    r.add<ParallaxBG, rl::Behaviour>("ParallaxBG")
+        .order(100)
+        .field("cameraPlayer", &ParallaxBG::cameraPlayer)
+        .field("length", &ParallaxBG::length)
+        .field("startPos", &ParallaxBG::startPos)
+        .field("speedParallax", &ParallaxBG::speedParallax);
+}
+
+void CloudsCreater::bind(rl::TypeRegistry& r) {
+    r.add<CloudsCreater, rl::Behaviour>("CloudsCreater")
+        .field("clouds", &CloudsCreater::clouds)
+        .field("cloudsLayer", &CloudsCreater::cloudsLayer)
+        .field("Iscreate", &CloudsCreater::Iscreate)
+        .operation("Cl_Create", &CloudsCreater::Cl_Create)
+        .operation("creatTrue", &CloudsCreater::creatTrue)
+        .operation("DestroyCL", &CloudsCreater::DestroyCL);
 }
 
 }  // namespace game

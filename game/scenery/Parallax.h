@@ -7,13 +7,16 @@
 #include "engine/core/GameObject.h"
 
 namespace rl {
+class TypeRegistry;
 class Template;
-}
+}  // namespace rl
 
 namespace game {
 
 class ParallaxBG : public rl::Behaviour {
   public:
+    static void bind(rl::TypeRegistry& r);  // its fields and operations by name
+
     rl::Ref<rl::GameObject> cameraPlayer;  // the camera whose x drives the layer
     float length = 0;                      // drawn width of the layer's sprite
     float startPos = 0;                    // the layer's x anchor
@@ -26,6 +29,8 @@ class ParallaxBG : public rl::Behaviour {
 
 class CloudsCreater : public rl::Behaviour {
   public:
+    static void bind(rl::TypeRegistry& r);  // its fields and operations by name
+
     static constexpr int kMaxClouds = 9;
     static constexpr float kSpawnPause = 3;  // seconds between creations, at least
     static constexpr float kCloudLife = 25;  // seconds

@@ -1,6 +1,7 @@
 #include "game/scenery/ScreenFit.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Sprite.h"
@@ -46,6 +47,15 @@ void ScreenSize::Start() {
     const rl::Vec2 extents = sr->sprite()->bounds().extents;
     transform().setLocalScale(
         {(2 * o / screen.y * screen.x) / (2 * extents.x), (2 * o) / (2 * extents.y), 1});
+}
+
+void ResizeCamera::bind(rl::TypeRegistry& r) {
+    // Fitted when the camera is created, before the backdrops stretch themselves.
+    r.add<ResizeCamera, rl::Behaviour>("ResizeCamera").order(-200).field("sp", &ResizeCamera::sp);
+}
+
+void ScreenSize::bind(rl::TypeRegistry& r) {
+    r.add<ScreenSize, rl::Behaviour>("ScreenSize").field("sr", &ScreenSize::sr);
 }
 
 }  // namespace game

@@ -3,8 +3,9 @@
 #include "engine/core/Behaviour.h"
 
 namespace rl {
+class TypeRegistry;
 class SpriteRenderer;
-}
+}  // namespace rl
 
 namespace game {
 
@@ -12,6 +13,8 @@ namespace game {
 // wide as tall, a height that makes the view a little narrower than a reference sprite.
 class ResizeCamera : public rl::Behaviour {
   public:
+    static void bind(rl::TypeRegistry& r);  // its fields and operations by name
+
     rl::Ref<rl::SpriteRenderer> sp;  // the reference sprite
 
     void Awake() override { Fitcam(sp.get()); }
@@ -21,6 +24,8 @@ class ResizeCamera : public rl::Behaviour {
 // On a full-screen backdrop: stretches its sprite once to cover the whole view.
 class ScreenSize : public rl::Behaviour {
   public:
+    static void bind(rl::TypeRegistry& r);  // its fields and operations by name
+
     rl::Ref<rl::SpriteRenderer> sr;
 
     void Start() override;

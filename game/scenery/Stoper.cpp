@@ -1,6 +1,7 @@
 #include "game/scenery/Stoper.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Registry.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRig.h"
@@ -40,6 +41,10 @@ void Stoper::OnCollisionEnter2D(const rl::Collision2D& collision) {
     if (prefs().getFloat(keys::kVibrateOff) != 0.0f) return;
     if (!collision.collider || collision.collider->gameObject().layer() != kCarLayer) return;
     if (VibrationController::Instance) VibrationController::Instance->OnWarning();
+}
+
+void Stoper::bind(rl::TypeRegistry& r) {
+    r.add<Stoper, rl::Behaviour>("Stoper").field("mainCamera", &Stoper::mainCamera);
 }
 
 }  // namespace game

@@ -6,13 +6,16 @@
 #include "engine/core/Object.h"
 
 namespace rl {
+class TypeRegistry;
 class Camera;
-}
+}  // namespace rl
 
 namespace game {
 
 class Stoper : public rl::Behaviour {
   public:
+    static void bind(rl::TypeRegistry& r);  // its fields and operations by name
+
     static constexpr int kCarLayer = 7;
 
     rl::Ref<rl::Camera> mainCamera;

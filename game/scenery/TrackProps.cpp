@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Registry.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/WheelJoint2D.h"
 #include "engine/render/SpriteRenderer.h"
@@ -66,6 +67,22 @@ void CarStation::Update() {
     const rl::Color tint = StColor[static_cast<std::size_t>(theme)];
     sp->setColor(tint);
     if (!isCar && spLight) spLight->setColor(tint);
+}
+
+void CarStoper::bind(rl::TypeRegistry& r) {
+    r.add<CarStoper, rl::Behaviour>("CarStoper").field("carController", &CarStoper::carController);
+}
+
+void EggSpark::bind(rl::TypeRegistry& r) {
+    r.add<EggSpark, rl::Behaviour>("EggSpark");
+}
+
+void CarStation::bind(rl::TypeRegistry& r) {
+    r.add<CarStation, rl::Behaviour>("CarStation")
+        .field("StColor", &CarStation::StColor)
+        .field("sp", &CarStation::sp)
+        .field("spLight", &CarStation::spLight)
+        .field("isCar", &CarStation::isCar);
 }
 
 }  // namespace game

@@ -9,8 +9,9 @@
 #include "engine/prefs/PrefStore.h"
 
 namespace rl {
+class TypeRegistry;
 class SpriteRenderer;
-}
+}  // namespace rl
 
 namespace game {
 
@@ -20,6 +21,8 @@ class CarController;
 // They stay off until the controller's next drive input.
 class CarStoper : public rl::Behaviour {
   public:
+    static void bind(rl::TypeRegistry& r);  // its fields and operations by name
+
     rl::Ref<CarController> carController;  // of the last car that touched it
 
     void OnCollisionEnter2D(const rl::Collision2D& collision) override;
@@ -29,6 +32,8 @@ class CarStoper : public rl::Behaviour {
 // (the first child) starts again and the egg-and-car clink plays.
 class EggSpark : public rl::Behaviour {
   public:
+    static void bind(rl::TypeRegistry& r);  // its fields and operations by name
+
     void OnTriggerEnter2D(rl::Collider2D& other) override;
 };
 
@@ -36,6 +41,8 @@ class EggSpark : public rl::Behaviour {
 // whose main sprite is a car is not drawn while car 10 is driven.
 class CarStation : public rl::Behaviour {
   public:
+    static void bind(rl::TypeRegistry& r);  // its fields and operations by name
+
     static constexpr int kHiddenWithCar = 10;
 
     std::vector<rl::Color> StColor;       // per theme number
