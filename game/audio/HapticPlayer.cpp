@@ -1,5 +1,6 @@
 #include "game/audio/HapticPlayer.h"
 
+#include "engine/core/Registry.h"
 #include "game/GameServices.h"
 #include "game/flow/Keys.h"
 
@@ -19,6 +20,13 @@ void HapticPlayer::Warning() {
 }
 void HapticPlayer::Failure() {
     play(rl::HapticKind::Failure);
+}
+
+void HapticPlayer::bind(rl::TypeRegistry& r) {
+    r.add<HapticPlayer, rl::Component>("HapticPlayer")
+        .operation("LightImpact", &HapticPlayer::LightImpact)
+        .operation("Warning", &HapticPlayer::Warning)
+        .operation("Failure", &HapticPlayer::Failure);
 }
 
 }  // namespace game

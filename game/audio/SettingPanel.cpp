@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "game/GameServices.h"
 #include "game/audio/SoundController.h"
 #include "game/flow/Keys.h"
@@ -52,6 +53,23 @@ void SettingPanel::VibrateButton() {
     rl::Image* picture = buttonPicture(2);
     if (picture) picture->sprite = hapticsWereOn ? VibrateOFFIcon : VibrateONIcon;
     prefs().setFloat(keys::kVibrateOff, hapticsWereOn ? 1.0f : 0.0f);
+}
+
+void SettingPanel::bind(rl::TypeRegistry& r) {
+    using S = SettingPanel;
+    r.add<S, rl::Behaviour>("SettingPanel")
+        .instance("instance", &S::instance)
+        .field("SoundONIcon", &S::SoundONIcon)
+        .field("SoundOFFIcon", &S::SoundOFFIcon)
+        .field("MusicONIcon", &S::MusicONIcon)
+        .field("MusicOFFIcon", &S::MusicOFFIcon)
+        .field("VibrateONIcon", &S::VibrateONIcon)
+        .field("VibrateOFFIcon", &S::VibrateOFFIcon)
+        .field("SoundImage", &S::SoundImage)
+        .field("MusicImage", &S::MusicImage)
+        .operation("Sound", &S::Sound)
+        .operation("Music", &S::Music)
+        .operation("VibrateButton", &S::VibrateButton);
 }
 
 }  // namespace game

@@ -15,10 +15,16 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Graphic.h"
 
+namespace rl {
+class TypeRegistry;
+}
+
 namespace game {
 
 class SettingPanel : public rl::Behaviour {
   public:
+    static void bind(rl::TypeRegistry& r);  // its fields and operations by name
+
     static inline rl::Ref<SettingPanel> instance;
 
     const rl::Asset* SoundONIcon = nullptr;

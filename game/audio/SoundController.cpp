@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "game/GameServices.h"
 #include "game/flow/Keys.h"
 
@@ -100,6 +101,30 @@ void SoundController::playClip(const rl::AudioClip* clip, float volume, float ju
     aSource->setClip(clip);
     aSource->setVolume(volume);
     aSource->play();
+}
+
+void SoundController::bind(rl::TypeRegistry& r) {
+    using S = SoundController;
+    r.add<S, rl::Behaviour>("SoundController")
+        .instance("Instance", &S::Instance)
+        .classField("tempSource", &S::tempSource)
+        .field("aSource", &S::aSource)
+        .field("backgraundmusic", &S::backgraundmusic)
+        .field("BGSoundClips", &S::BGSoundClips)
+        .field("ButtonTep", &S::ButtonTep)
+        .field("CoinCollect", &S::CoinCollect)
+        .field("EggHit", &S::EggHit)
+        .field("EggCarHit", &S::EggCarHit)
+        .field("CarUnlock", &S::CarUnlock)
+        .field("reword", &S::reword)
+        .operation("OnButtonTap", &S::OnButtonTap)
+        .operation("OnCoinCollect", &S::OnCoinCollect)
+        .operation("OnEggHit", &S::OnEggHit)
+        .operation("OnEggCarHit", &S::OnEggCarHit)
+        .operation("OnCarUnlock", &S::OnCarUnlock)
+        .operation("OnReword", &S::OnReword)
+        .operation("OnBackMusic", &S::OnBackMusic)
+        .operation("OnGameSound", &S::OnGameSound);
 }
 
 }  // namespace game

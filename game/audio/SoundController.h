@@ -14,10 +14,16 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 
+namespace rl {
+class TypeRegistry;
+}
+
 namespace game {
 
 class SoundController : public rl::Behaviour {
   public:
+    static void bind(rl::TypeRegistry& r);  // its fields and operations by name
+
     static inline rl::Ref<SoundController> Instance;
     // The temporary effects source made last (read by nothing else).
     static inline rl::Ref<rl::AudioSource> tempSource;

@@ -1,6 +1,7 @@
 #include "game/audio/VibrationController.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Registry.h"
 
 namespace game {
 
@@ -17,6 +18,16 @@ void VibrationController::OnWarning() {
 }
 void VibrationController::OnLevelFailed() {
     if (DemoManager) DemoManager->Failure();
+}
+
+void VibrationController::bind(rl::TypeRegistry& r) {
+    using V = VibrationController;
+    r.add<V, rl::Behaviour>("VibrationController")
+        .instance("Instance", &V::Instance)
+        .field("DemoManager", &V::DemoManager)
+        .operation("OnSoft", &V::OnSoft)
+        .operation("OnWarning", &V::OnWarning)
+        .operation("OnLevelFailed", &V::OnLevelFailed);
 }
 
 }  // namespace game

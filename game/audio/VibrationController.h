@@ -7,10 +7,16 @@
 #include "engine/core/Object.h"
 #include "game/audio/HapticPlayer.h"
 
+namespace rl {
+class TypeRegistry;
+}
+
 namespace game {
 
 class VibrationController : public rl::Behaviour {
   public:
+    static void bind(rl::TypeRegistry& r);  // its fields and operations by name
+
     static inline rl::Ref<VibrationController> Instance;
 
     rl::Ref<HapticPlayer> DemoManager;  // attached to this object at creation
