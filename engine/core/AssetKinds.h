@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Asset.h"
+#include "engine/core/ByteStream.h"
 
 namespace rl {
 
@@ -17,7 +18,18 @@ namespace rl {
 using AssetFactory = std::function<std::unique_ptr<Asset>(
     const std::string& name, const nlohmann::json& description, std::string& error)>;
 
-void registerAssetKind(std::string kind, AssetFactory factory);
+// How a kind's assets are kept as made in the compiled scene's cache, so that a start
+// spares reading their descriptions again (a sprite's layers, a shape's points): `write`
+// appends the asset (false when it cannot be kept), `read` makes it again from what
+// `write` appended, nullptr when the bytes do not hold one.
+struct AssetBytes {
+    std::function<bool(const Asset& asset, ByteWriter& out)> write;
+    std::function<std::unique_ptr<Asset>(const std::string& name, ByteReader& in)> read;
+};
+
+void registerAssetKind(std::string kind, AssetFactory factory, AssetBytes bytes = {});
 const AssetFactory* findAssetKind(std::string_view kind);
+// The kind's way of keeping its assets as made; nullptr when it keeps their descriptions.
+const AssetBytes* findAssetBytes(std::string_view kind);
 
 }  // namespace rl

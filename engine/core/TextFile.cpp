@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -61,23 +62,32 @@ bool readInputFile(const std::string& path, std::string& out, std::string& error
         ok = false;
         error = tooLarge(maxBytes);
     }
-    // The size may still change while reading: the cap holds for what is read.
-    char buffer[64 * 1024];
+    // Read straight into the text, made a byte longer than the file is now so that its
+    // end is seen without growing it. The size may still change while reading: the cap
+    // holds for what is read.
+    std::size_t have = 0;
+    if (ok) out.resize(static_cast<std::size_t>(info.st_size) + 1);
     while (ok) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (have == out.size()) {
+            if (have > maxBytes) {
+                ok = false;
+                error = tooLarge(maxBytes);
+                break;
+            }
+            out.resize(std::min(std::max(2 * have, std::size_t{64 * 1024}), maxBytes) + 1);
+        }
+        const ssize_t got = ::read(fd, out.data() + have, out.size() - have);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             ok = false;
             error = std::strerror(errno);
         } else if (got == 0) {
             break;
-        } else if (out.size() + static_cast<std::size_t>(got) > maxBytes) {
-            ok = false;
-            error = tooLarge(maxBytes);
         } else {
-            out.append(buffer, static_cast<std::size_t>(got));
+            have += static_cast<std::size_t>(got);
         }
     }
+    out.resize(have);
     ::close(fd);
     if (!ok) out.clear();
     return ok;

@@ -227,7 +227,16 @@ void registerRenderTypes(TypeRegistry& r) {
     registerAssetKind(
         "sprite",
         [](const std::string& name, const nlohmann::json& d,
-           std::string& error) -> std::unique_ptr<Asset> { return makeSprite(name, d, error); });
+           std::string& error) -> std::unique_ptr<Asset> { return makeSprite(name, d, error); },
+        {.write =
+             [](const Asset& asset, ByteWriter& out) {
+                 const auto* sprite = dynamic_cast<const Sprite*>(&asset);
+                 if (sprite) writeSprite(*sprite, out);
+                 return sprite != nullptr;
+             },
+         .read = [](const std::string& name, ByteReader& in) -> std::unique_ptr<Asset> {
+             return readSprite(name, in);
+         }});
     registerAssetKind("animation",
                       [](const std::string& name, const nlohmann::json& d,
                          std::string& error) -> std::unique_ptr<Asset> {

@@ -111,6 +111,11 @@ Sprite::Sprite(std::string name, SpriteDef def) : Asset(std::move(name)), def_(s
     triangles_ = triangulate(outline_, def_.shape != SpriteShapeKind::Polygon);
 }
 
+nlohmann::json Sprite::recipe() const {
+    if (def_.recipe.empty()) return nullptr;
+    return nlohmann::json::from_cbor(def_.recipe, true, false);
+}
+
 Bounds Sprite::bounds() const {
     if (def_.shape == SpriteShapeKind::Polygon && !def_.points.empty()) {
         Vec2 lo = def_.points[0], hi = def_.points[0];
@@ -191,12 +196,12 @@ bool readLayers(const std::string& name, const nlohmann::json& list, std::vector
             error = where + "must be a sprite description without layers of its own";
             return false;
         }
-        nlohmann::json part = list[i];
         SpriteLayer layer;
-        if (part.contains("offset") && !readVec2(part["offset"], layer.offset)) {
+        if (list[i].contains("offset") && !readVec2(list[i]["offset"], layer.offset)) {
             error = where + "'offset' must be two numbers";
             return false;
         }
+        nlohmann::json part = list[i];
         part.erase("offset");
         part.erase("kind");
         std::unique_ptr<Sprite> sprite = makeSprite(name + "#" + std::to_string(i), part, error);
@@ -219,7 +224,8 @@ std::unique_ptr<Sprite> makeSprite(const std::string& name, const nlohmann::json
         return nullptr;
     }
     SpriteDef def;
-    def.recipe = d;
+    const std::vector<std::uint8_t> recipe = nlohmann::json::to_cbor(d);
+    def.recipe.assign(recipe.begin(), recipe.end());
     if (d.contains("shape") &&
         (!d["shape"].is_string() || !readShape(d["shape"].get<std::string>(), def.shape))) {
         error = "'shape' must be one of box, circle, polygon, roundedBox";
@@ -308,6 +314,79 @@ std::unique_ptr<Sprite> makeSprite(const std::string& name, const nlohmann::json
         def.gradient = gradient;
     }
     return std::make_unique<Sprite>(name, std::move(def));
+}
+
+// ---- the compiled scene's cache ----------------------------------------------------------
+
+namespace {
+
+void writeDef(const SpriteDef& def, ByteWriter& out) {
+    out.put(def.shape);
+    out.put(def.size);
+    out.put(def.pixelsPerUnit);
+    out.put(def.pivot);
+    out.put(def.fill);
+    out.put<std::uint8_t>(def.outline ? 1 : 0);
+    out.put(def.outline.value_or(Color{}));
+    out.put(def.outlineWidth);
+    out.put(def.cornerRadius);
+    out.count(def.points.size());
+    for (Vec2 p : def.points) out.put(p);
+    const SpriteGradient gradient = def.gradient.value_or(SpriteGradient{});
+    out.put<std::uint8_t>(def.gradient ? 1 + gradient.vertical : 0);
+    out.put(gradient.from);
+    out.put(gradient.to);
+    out.put(std::string_view(def.recipe));
+}
+
+// A definition as writeDef() wrote it; false when the bytes cannot hold one that
+// makeSprite() would have made.
+bool readDef(ByteReader& in, SpriteDef& def) {
+    def.shape = in.get<SpriteShapeKind>();
+    def.size = in.get<Vec2>();
+    def.pixelsPerUnit = in.get<float>();
+    def.pivot = in.get<Vec2>();
+    def.fill = in.get<Color>();
+    const bool outlined = in.get<std::uint8_t>() != 0;
+    const auto outline = in.get<Color>();
+    if (outlined) def.outline = outline;
+    def.outlineWidth = in.get<float>();
+    def.cornerRadius = in.get<float>();
+    def.points.resize(in.count(sizeof(Vec2)));
+    for (Vec2& p : def.points) p = in.get<Vec2>();
+    const auto graded = in.get<std::uint8_t>();
+    SpriteGradient gradient{
+        .from = in.get<Color>(), .to = in.get<Color>(), .vertical = graded == 2};
+    if (graded) def.gradient = gradient;
+    def.recipe = in.text();
+    return in.ok && def.shape <= SpriteShapeKind::RoundedBox &&
+           (def.shape != SpriteShapeKind::Polygon || def.points.size() >= 3);
+}
+
+}  // namespace
+
+void writeSprite(const Sprite& sprite, ByteWriter& out) {
+    writeDef(sprite.def(), out);
+    out.count(sprite.def().layers.size());
+    for (const SpriteLayer& layer : sprite.def().layers) {
+        out.put(layer.offset);
+        writeDef(layer.sprite->def(), out);
+    }
+}
+
+std::unique_ptr<Sprite> readSprite(const std::string& name, ByteReader& in) {
+    SpriteDef def;
+    if (!readDef(in, def)) return nullptr;
+    def.layers.resize(in.count(sizeof(Vec2)));
+    if (def.layers.size() > kMaxLayers) return nullptr;
+    for (std::size_t i = 0; i < def.layers.size(); ++i) {
+        SpriteLayer& layer = def.layers[i];
+        layer.offset = in.get<Vec2>();
+        SpriteDef part;
+        if (!readDef(in, part)) return nullptr;
+        layer.sprite = std::make_shared<Sprite>(name + "#" + std::to_string(i), std::move(part));
+    }
+    return in.ok ? std::make_unique<Sprite>(name, std::move(def)) : nullptr;
 }
 
 }  // namespace rl

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Asset.h"
+#include "engine/core/ByteStream.h"
 #include "engine/core/Math.h"
 
 namespace rl {
@@ -54,7 +55,7 @@ struct SpriteDef {
     std::vector<Vec2> points;      // polygon corners in world units around the pivot
     std::optional<SpriteGradient> gradient;  // replaces the flat fill when set
     std::vector<SpriteLayer> layers;         // drawn over the shape in order, clipped to it
-    nlohmann::json recipe;                   // the whole description, for the art code
+    std::string recipe;                      // the whole description, as CBOR
 };
 
 class Sprite final : public Asset {
@@ -68,7 +69,8 @@ class Sprite final : public Asset {
     float pixelsPerUnit() const { return def_.pixelsPerUnit; }
     Vec2 pivot() const { return def_.pivot; }
     Color fill() const { return def_.fill; }
-    const nlohmann::json& recipe() const { return def_.recipe; }
+    // The description the sprite was read from (null for one made in code).
+    nlohmann::json recipe() const;
 
     // The sprite's box in its own units around the pivot (not scaled by any object).
     Bounds bounds() const;
@@ -92,6 +94,11 @@ class Sprite final : public Asset {
 // On bad input returns nullptr and sets `error` to what was wanted.
 std::unique_ptr<Sprite> makeSprite(const std::string& name, const nlohmann::json& description,
                                    std::string& error);
+
+// A sprite as made, for the compiled scene's cache, and made again from those bytes
+// (nullptr when they do not hold one).
+void writeSprite(const Sprite& sprite, ByteWriter& out);
+std::unique_ptr<Sprite> readSprite(const std::string& name, ByteReader& in);
 
 // Colours in descriptions: [r, g, b] or [r, g, b, a], each 0..1.
 bool readColor(const nlohmann::json& value, Color& out);

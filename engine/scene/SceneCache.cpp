@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <type_traits>
 
+#include "engine/core/AssetKinds.h"
+#include "engine/core/ByteStream.h"
 #include "engine/core/Registry.h"
 #include "engine/core/TextFile.h"
 
@@ -14,10 +16,13 @@ namespace rl::scene {
 namespace {
 
 // Bumped whenever the layout below changes.
-constexpr std::uint32_t kFormat = 1;
+constexpr std::uint32_t kFormat = 2;
 constexpr char kMagic[8] = {'R', 'L', 'S', 'C', 'E', 'N', 'E', '\n'};
 // Lists of lists nest no deeper in any scene the compiler accepts.
 constexpr int kMaxValueDepth = 8;
+
+// How an asset of the scene's own is kept: as its kind made it, or as its description.
+enum class AssetForm : std::uint8_t { Described, Made };
 
 enum class Tag : std::uint8_t { None, Bool, Int, Float, String, Vec2, Vec3, Color, Asset, List };
 
@@ -34,64 +39,6 @@ std::string buildIdentity() {
     }();
     return identity;
 }
-
-class Writer {
-  public:
-    template <class T>
-    void put(T v) {
-        static_assert(std::is_trivially_copyable_v<T>);
-        char bytes[sizeof(T)];
-        std::memcpy(bytes, &v, sizeof(T));
-        out.append(bytes, sizeof(T));
-    }
-    void put(std::string_view text) {
-        put(static_cast<std::uint32_t>(text.size()));
-        out.append(text);
-    }
-    void count(std::size_t n) { put(static_cast<std::uint32_t>(n)); }
-    std::string out;
-};
-
-class Reader {
-  public:
-    explicit Reader(std::string_view bytes)
-        : at_(bytes.data()), end_(bytes.data() + bytes.size()) {}
-    template <class T>
-    T get() {
-        static_assert(std::is_trivially_copyable_v<T>);
-        T v{};
-        if (!take(sizeof(T))) return v;
-        std::memcpy(&v, at_ - sizeof(T), sizeof(T));
-        return v;
-    }
-    std::string text() {
-        auto n = get<std::uint32_t>();
-        if (!take(n)) return {};
-        return std::string(at_ - n, n);
-    }
-    // A count of things that take at least `minBytes` each: no more than the bytes left
-    // could hold, so a damaged count cannot ask for a huge allocation.
-    std::uint32_t count(std::size_t minBytes) {
-        auto n = get<std::uint32_t>();
-        if (static_cast<std::size_t>(end_ - at_) / minBytes < n) ok = false;
-        return ok ? n : 0;
-    }
-    std::string_view rest() const { return {at_, static_cast<std::size_t>(end_ - at_)}; }
-    bool done() const { return ok && at_ == end_; }
-    bool ok = true;
-
-  private:
-    bool take(std::size_t n) {
-        if (!ok || static_cast<std::size_t>(end_ - at_) < n) {
-            ok = false;
-            return false;
-        }
-        at_ += n;
-        return true;
-    }
-    const char* at_;
-    const char* end_;
-};
 
 // ---- writing ---------------------------------------------------------------------------
 
@@ -137,6 +84,29 @@ class Encoder {
                 return true;
             },
             v.data);
+    }
+
+    // An asset of the scene's own as made, when its kind keeps them so, or as its
+    // description, made again on reading by the code that made it.
+    bool madeAsset(const std::string& name, const nlohmann::json& description) {
+        w.put(std::string_view(name));
+        const auto made = scene_.assets.find(name);
+        if (made == scene_.assets.end()) return false;
+        const auto kind = description.find("kind");
+        const AssetBytes* bytes = kind != description.end() && kind->is_string()
+                                      ? findAssetBytes(kind->get_ref<const std::string&>())
+                                      : nullptr;
+        ByteWriter kept;
+        if (bytes && bytes->write(*made->second, kept)) {
+            w.put(AssetForm::Made);
+            w.put(std::string_view(kind->get_ref<const std::string&>()));
+            w.put(std::string_view(kept.out));
+            return true;
+        }
+        w.put(AssetForm::Described);
+        std::vector<std::uint8_t> cbor = nlohmann::json::to_cbor(description);
+        w.put(std::string_view(reinterpret_cast<const char*>(cbor.data()), cbor.size()));
+        return true;
     }
 
     bool tree(const ObjectTree& t) {
@@ -199,7 +169,7 @@ class Encoder {
         return true;
     }
 
-    Writer w;
+    ByteWriter w;
 
   private:
     // An asset by its name, with whether it is one of the scene's templates.
@@ -225,7 +195,7 @@ class Encoder {
 
 class Decoder {
   public:
-    Decoder(Reader& r, CompiledScene& scene) : r_(r), scene_(scene) {}
+    Decoder(ByteReader& r, CompiledScene& scene) : r_(r), scene_(scene) {}
 
     Value value(int depth = 0) {
         if (depth > kMaxValueDepth) r_.ok = false;
@@ -374,7 +344,7 @@ class Decoder {
         return true;
     }
 
-    Reader& r_;
+    ByteReader& r_;
     CompiledScene& scene_;
 };
 
@@ -385,7 +355,7 @@ struct Header {
     std::vector<SourceFile> templateFiles;
 };
 
-void writeHeader(Writer& w, const Header& h) {
+void writeHeader(ByteWriter& w, const Header& h) {
     w.out.append(kMagic, sizeof kMagic);
     w.put(kFormat);
     w.put(std::string_view(h.build));
@@ -404,6 +374,23 @@ bool unchanged(const std::vector<SourceFile>& files) {
         if (!readInputFile(file.path, text, problem) || textHash(text) != file.hash) return false;
     }
     return true;
+}
+
+// An asset as madeAsset() wrote it; nullptr when the bytes do not hold one.
+std::unique_ptr<Asset> readAsset(ByteReader& r, const std::string& name) {
+    const auto form = r.get<AssetForm>();
+    if (form == AssetForm::Made) {
+        const AssetBytes* bytes = findAssetBytes(r.view());
+        ByteReader kept(r.view());
+        if (!r.ok || !bytes) return nullptr;
+        std::unique_ptr<Asset> asset = bytes->read(name, kept);
+        return kept.done() ? std::move(asset) : nullptr;
+    }
+    const std::string_view cbor = r.view();
+    if (!r.ok || form != AssetForm::Described) return nullptr;
+    nlohmann::json description = nlohmann::json::from_cbor(cbor, true, false);
+    std::string error;
+    return description.is_discarded() ? nullptr : makeAsset(name, description, error);
 }
 
 }  // namespace
@@ -440,18 +427,15 @@ std::string encodeScene(const JsonDocument& doc, const CompiledScene& compiled,
     if (described != compiled.assets.size()) return "";
     e.w.count(described);
     if (described)
-        for (const auto& [name, description] : assets->items()) {
-            e.w.put(std::string_view(name));
-            std::vector<std::uint8_t> cbor = nlohmann::json::to_cbor(description);
-            e.w.put(std::string_view(reinterpret_cast<const char*>(cbor.data()), cbor.size()));
-        }
+        for (const auto& [name, description] : assets->items())
+            if (!e.madeAsset(name, description)) return "";
     e.w.count(compiled.templates.size());
     for (const auto& [name, made] : compiled.templates) e.w.put(std::string_view(name));
     for (const auto& [name, made] : compiled.templates)
         if (!e.tree(made->tree)) return "";
     if (!e.tree(compiled.objects)) return "";
 
-    Writer out;
+    ByteWriter out;
     writeHeader(out, {build, textHash(sceneText), compiled.templateFiles});
     out.put(textHash(e.w.out));
     out.out += e.w.out;
@@ -462,7 +446,7 @@ std::unique_ptr<CompiledScene> decodeScene(std::string_view bytes, std::string_v
     if (bytes.size() < sizeof kMagic ||
         bytes.substr(0, sizeof kMagic) != std::string_view(kMagic, sizeof kMagic))
         return nullptr;
-    Reader r(bytes.substr(sizeof kMagic));
+    ByteReader r(bytes.substr(sizeof kMagic));
     if (r.get<std::uint32_t>() != kFormat) return nullptr;
     const std::string build = r.text();
     if (!r.ok || build.empty() || build != buildIdentity()) return nullptr;
@@ -477,14 +461,10 @@ std::unique_ptr<CompiledScene> decodeScene(std::string_view bytes, std::string_v
     if (!r.ok || checksum != textHash(r.rest()) || !unchanged(compiled->templateFiles))
         return nullptr;
 
-    const std::uint32_t assets = r.count(8);
+    const std::uint32_t assets = r.count(9);
     for (std::uint32_t i = 0; i < assets && r.ok; ++i) {
         std::string name = r.text();
-        const std::string cbor = r.text();
-        nlohmann::json description = nlohmann::json::from_cbor(cbor, true, false);
-        std::string error;
-        std::unique_ptr<Asset> asset =
-            r.ok && !description.is_discarded() ? makeAsset(name, description, error) : nullptr;
+        std::unique_ptr<Asset> asset = readAsset(r, name);
         if (!asset) return nullptr;
         compiled->assets[name] = asset.get();
         compiled->owned.push_back(std::move(asset));

@@ -1,5 +1,7 @@
 #include "engine/render/SpriteRenderer.h"
 
+#include <sstream>
+
 #include "tests/engine/render/RenderFixture.h"
 
 namespace rl::test {
@@ -123,6 +125,61 @@ TEST_F(SpriteRendererTest, SpriteRecipesAreReadOrRefusedWithWhatWasWanted) {
             EXPECT_NE(error.find(c.error), std::string::npos) << error;
         }
     }
+}
+
+// A sprite's whole make-up, its layers' too, for comparing two made apart.
+std::string described(const Sprite& s) {
+    const SpriteDef& d = s.def();
+    std::ostringstream out;
+    out << s.name() << " " << int(d.shape) << " " << d.size.x << "," << d.size.y << " "
+        << d.pixelsPerUnit << " " << d.pivot.x << "," << d.pivot.y << " " << d.fill.r << d.fill.g
+        << d.fill.b << d.fill.a << " outline " << d.outline.has_value() << " "
+        << d.outline.value_or(Color{}).g << " " << d.outlineWidth << " " << d.cornerRadius;
+    for (Vec2 p : d.points) out << " p" << p.x << "," << p.y;
+    if (d.gradient)
+        out << " gradient " << d.gradient->vertical << d.gradient->from.r << d.gradient->to.b;
+    for (Vec2 p : s.outline()) out << " o" << p.x << "," << p.y;
+    for (const auto& t : s.triangles()) out << " t" << t[0] << t[1] << t[2];
+    out << " recipe " << s.recipe().dump() << "\n";
+    for (const SpriteLayer& layer : d.layers)
+        out << "layer at " << layer.offset.x << "," << layer.offset.y << ": "
+            << described(*layer.sprite);
+    return out.str();
+}
+
+TEST_F(SpriteRendererTest, ASpriteKeptAsMadeComesBackWholeAndDamagedBytesAreRefused) {
+    const char* kinds[] = {
+        R"({"shape": "roundedBox", "size": [2, 1], "radius": 0.3, "pivot": [0, 1],
+            "outline": [0, 0.5, 0], "outlineWidth": 0.2, "pixelsPerUnit": 64})",
+        R"({"shape": "polygon", "points": [[0, 0], [2, 0], [1, 0.5], [2, 2], [0, 2]],
+            "gradient": {"from": [1, 0, 0], "to": [0, 0, 1], "direction": "horizontal"}})",
+        R"({"size": [2, 1], "color": [0, 0, 0, 0], "gradient": {"from": [1, 1, 1], "to": [0, 0, 0]},
+            "layers": [{"shape": "circle", "size": [0.5, 0.5], "offset": [-0.5, 0]},
+                       {"kind": "sprite", "shape": "polygon", "points": [[0, 0], [1, 0], [0, 0.5]]}]})",
+    };
+    std::string error;
+    for (const char* text : kinds) {
+        SCOPED_TRACE(text);
+        auto made = makeSprite("S", nlohmann::json::parse(text), error);
+        ASSERT_NE(made, nullptr) << error;
+        ByteWriter out;
+        writeSprite(*made, out);
+        ByteReader in(out.out);
+        auto back = readSprite("S", in);
+        ASSERT_NE(back, nullptr);
+        EXPECT_TRUE(in.done());
+        EXPECT_EQ(described(*back), described(*made));
+        EXPECT_EQ(back->recipe(), nlohmann::json::parse(text));
+        for (std::size_t size = 0; size < out.out.size(); ++size) {
+            ByteReader cut(std::string_view(out.out).substr(0, size));
+            EXPECT_EQ(readSprite("S", cut), nullptr) << "cut at " << size;
+        }
+    }
+    ByteWriter polygon;  // a polygon of two points never comes back
+    writeSprite(*makeSprite("P", nlohmann::json::parse(kinds[1]), error), polygon);
+    polygon.out[polygon.out.find(std::string("\x05\0\0\0", 4))] = 2;
+    ByteReader in(polygon.out);
+    EXPECT_EQ(readSprite("P", in), nullptr);
 }
 
 TEST_F(SpriteRendererTest, PolygonTakesSizeAndPivotFromItsPoints) {
