@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Registry.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
 #include "game/GameServices.h"
@@ -55,6 +56,13 @@ void CarUnlockCheck::Start() {
         show(band->next, lockedBord);
     else
         gameObject().setActive(false);
+}
+
+void CarUnlockCheck::bind(rl::TypeRegistry& r) {
+    r.add<CarUnlockCheck, rl::Behaviour>("CarUnlockCheck")
+        .field("UnlockedBord", &CarUnlockCheck::UnlockedBord)
+        .field("lockedBord", &CarUnlockCheck::lockedBord)
+        .field("LockText", &CarUnlockCheck::LockText);
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 
 namespace rl {
+class TypeRegistry;
 class Sprite;
 class Text;
 }  // namespace rl
@@ -13,6 +14,8 @@ namespace game {
 
 class CarUnlockCheck : public rl::Behaviour {
   public:
+    static void bind(rl::TypeRegistry& r);  // its fields and operations by name
+
     const rl::Sprite* UnlockedBord = nullptr;  // the board for an announcement
     const rl::Sprite* lockedBord = nullptr;    // the board while the next goal is ahead
     rl::Ref<rl::Text> LockText;

@@ -78,4 +78,8 @@ void Example01::PlayGame() {
     engine().loadScene(0);
 }
 
+void Example01::bind(rl::TypeRegistry& r) {
+    bindScreen<Example01>(r, "Example01");
+}
+
 }  // namespace game::Example01

@@ -22,6 +22,8 @@ using ScrollView = shop::ScrollView<ItemClick2>;
 
 class Example01 final : public shop::ShopScreen<ItemClick2> {
   public:
+    static void bind(rl::TypeRegistry& r);  // its fields and operations by name
+
     static constexpr int kSwitchTheme = 10;  // free while the remote switch is on
 
     static inline rl::Ref<Example01> Instance;

@@ -80,4 +80,8 @@ void Example02::PlayGame() {
     engine().loadScene(0);
 }
 
+void Example02::bind(rl::TypeRegistry& r) {
+    bindScreen<Example02>(r, "Example02").field("IsMitterCheck", &Example02::IsMitterCheck);
+}
+
 }  // namespace game::Example02

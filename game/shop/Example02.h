@@ -22,6 +22,8 @@ using ScrollView = shop::ScrollView<ItemClick>;
 
 class Example02 final : public shop::ShopScreen<ItemClick> {
   public:
+    static void bind(rl::TypeRegistry& r);  // its fields and operations by name
+
     static inline rl::Ref<Example02> Instance;
 
     std::vector<const rl::Template*> PlayersList;  // car i's template, as the run's list

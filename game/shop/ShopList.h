@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Asset.h"
+#include "engine/core/Registry.h"
 #include "engine/render/Animator.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
@@ -37,6 +38,9 @@ inline constexpr rl::Color kDimmed{118.0f / 255, 118.0f / 255, 118.0f / 255, 1};
 template <class Click>
 class Cell final : public rl::ScrollListCell<ItemData, Context> {
   public:
+    // Registers the cell as "<space>::Cell", `space` naming its shop ("Example02").
+    static void bind(rl::TypeRegistry& r, const std::string& space);
+
     struct AnimatorHash {
         static inline const std::string Scroll = "scroll";
     };
@@ -90,6 +94,9 @@ class Cell final : public rl::ScrollListCell<ItemData, Context> {
 template <class Click>
 class ScrollView final : public rl::ScrollList<ItemData, Context> {
   public:
+    // Registers the list as "<space>::ScrollView", `space` naming its shop ("Example02").
+    static void bind(rl::TypeRegistry& r, const std::string& space);
+
     // Seconds and curve of the scroll to a tapped or stepped-to entry.
     static constexpr float kSelectDuration = 0.35f;
 
@@ -133,5 +140,37 @@ class ScrollView final : public rl::ScrollList<ItemData, Context> {
         scroller->onSelectionChanged = [this](int index) { UpdateSelection(index); };
     }
 };
+
+template <class Click>
+void Cell<Click>::bind(rl::TypeRegistry& r, const std::string& space) {
+    using C = Cell<Click>;
+    r.add<C, rl::Behaviour>(space + "::Cell")
+        .field("animator", &C::animator)
+        .field("message", &C::message)
+        .field("image", &C::image)
+        .field("Lock", &C::Lock)
+        .field("button", &C::button)
+        .field("particals", &C::particals)
+        .field("currentPosition", &C::currentPosition)
+        .template property<int>("index", [](C& c) { return c.index(); })
+        .operation("CellClicked", &C::CellClicked)
+        .operation("ItemClicked", &C::ItemClicked);
+}
+
+template <class Click>
+void ScrollView<Click>::bind(rl::TypeRegistry& r, const std::string& space) {
+    using S = ScrollView<Click>;
+    r.add<S, rl::Behaviour>(space + "::ScrollView")
+        .field("scroller", &S::scroller)
+        .field("cellPrefab", &S::cellPrefab)
+        .field("cellInterval", &S::cellInterval)
+        .field("scrollOffset", &S::scrollOffset)
+        .template property<int>("SelectedIndex", [](S& s) { return s.context().SelectedIndex; })
+        .template property<int>("count", [](S& s) { return static_cast<int>(s.items().size()); })
+        .operation("SelectNextCell", &S::SelectNextCell)
+        .operation("SelectPrevCell", &S::SelectPrevCell)
+        .operation("SelectCell", &S::SelectCell)
+        .operation("UpdateSelection", &S::UpdateSelection);
+}
 
 }  // namespace game::shop

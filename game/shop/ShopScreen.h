@@ -7,6 +7,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Registry.h"
 #include "game/shop/ShopList.h"
 
 namespace game::shop {
@@ -84,6 +85,11 @@ class ShopScreenBase : public rl::Behaviour {
 template <class Click>
 class ShopScreen : public ShopScreenBase {
   public:
+    // Registers the shop's own screen class `Screen` under `name` with the fields and
+    // buttons both shops have; the shop adds its own to the builder returned.
+    template <class Screen>
+    static rl::TypeBuilder<Screen> bindScreen(rl::TypeRegistry& r, const char* name);
+
     rl::Ref<ScrollView<Click>> scrollView;
     Click itemClick;
 
@@ -120,6 +126,33 @@ template <class Click>
 void ShopScreen<Click>::SelectItemButton() {
     clickSound();
     itemClick.OnClick(CurontIndex);
+}
+
+template <class Click>
+template <class Screen>
+rl::TypeBuilder<Screen> ShopScreen<Click>::bindScreen(rl::TypeRegistry& r, const char* name) {
+    auto b = r.add<Screen, rl::Behaviour>(name);
+    b.instance("Instance", &Screen::Instance)
+        .field("scrollView", &Screen::scrollView)
+        .field("prevCellButton", &Screen::prevCellButton)
+        .field("nextCellButton", &Screen::nextCellButton)
+        .field("selectedItemInfo", &Screen::selectedItemInfo)
+        .field("BGImages", &Screen::BGImages)
+        .field("CarImages", &Screen::CarImages)
+        .field("PlayersList", &Screen::PlayersList)
+        .field("CarPrice", &Screen::CarPrice)
+        .field("SelectedImages", &Screen::SelectedImages)
+        .field("SelecteButtonBG", &Screen::SelecteButtonBG)
+        .field("CurontIndex", &Screen::CurontIndex)
+        .field("StoreBgImage", &Screen::StoreBgImage)
+        .field("BlastParty", &Screen::BlastParty)
+        .template property<int>("count", [](Screen& s) { return static_cast<int>(s.items.size()); })
+        .operation("OnSelectionChanged", &Screen::OnSelectionChanged)
+        .operation("SelectItemButton", &Screen::SelectItemButton)
+        .operation("GoHOme", &Screen::GoHOme)
+        .operation("GoCar", &Screen::GoCar)
+        .operation("PlayGame", &Screen::PlayGame);
+    return b;
 }
 
 }  // namespace game::shop

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/ui/Graphic.h"
 #include "game/GameServices.h"
 #include "game/flow/FollowCamera.h"
@@ -95,6 +96,18 @@ void Store::BackG_Set(int i) {
         prefs().setInt(keys::kLiveBack, rl::random().range(0, 2) == 0 ? 2 : 4);
     else
         prefs().setInt(keys::kLiveBack, 4);
+}
+
+void Store::bind(rl::TypeRegistry& r) {
+    r.add<Store, rl::Behaviour>("Store")
+        .field("PlayerList", &Store::PlayerList)
+        .field("LockedOBG", &Store::LockedOBG)
+        .field("UnLockeIMG", &Store::UnLockeIMG)
+        .field("SnowPart", &Store::SnowPart)
+        .field("BigCarbool", &Store::BigCarbool)
+        .operation("setPlayer", &Store::setPlayer)
+        .operation("CreatPlayer", &Store::CreatPlayer)
+        .operation("BackG_Set", &Store::BackG_Set);
 }
 
 }  // namespace game

@@ -9,13 +9,16 @@
 #include "engine/core/GameObject.h"
 
 namespace rl {
+class TypeRegistry;
 class Template;
-}
+}  // namespace rl
 
 namespace game {
 
 class Store : public rl::Behaviour {
   public:
+    static void bind(rl::TypeRegistry& r);  // its fields and operations by name
+
     // Filled in the scene.
     std::vector<const rl::Template*> PlayerList;
     // Overlays 0, 1, 2 cover the distance cars 4, 5, 6; overlay 3 car 0, overlay 4 car 2.

@@ -3,12 +3,14 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Scrollbar.h"
+#include "engine/ui/UIRect.h"
 #include "game/GameServices.h"
 #include "game/flow/FollowCamera.h"
 #include "game/flow/Keys.h"
@@ -253,6 +255,35 @@ float swipe::barValue() const {
 void swipe::setBarValue(float value) {
     if (auto* bar = scrollbar ? scrollbar->getComponent<rl::Scrollbar>() : nullptr)
         bar->setValue(value);
+}
+
+void swipe::bind(rl::TypeRegistry& r) {
+    r.add<swipe, rl::Behaviour>("swipe")
+        .instance("instance", &swipe::instance)
+        .field("colors", &swipe::colors)
+        .field("horizontalLayoutGroup", &swipe::horizontalLayoutGroup)
+        .field("scrollbar", &swipe::scrollbar)
+        .field("imageContent", &swipe::imageContent)
+        .field("ScrollviewImage", &swipe::ScrollviewImage)
+        .field("ThisPanel", &swipe::ThisPanel)
+        .field("BGImages", &swipe::BGImages)
+        .field("scroll_pos", &swipe::scroll_pos)
+        .field("pos", &swipe::pos)
+        .field("runIt", &swipe::runIt)
+        .field("time", &swipe::time)
+        .field("takeTheBtn", &swipe::takeTheBtn)
+        .field("btnNumber", &swipe::btnNumber)
+        .field("CurrontPage", &swipe::CurrontPage)
+        .field("PlayerList", &swipe::PlayerList)
+        .field("CarPrice", &swipe::CarPrice)
+        .field("CarMitterPrice", &swipe::CarMitterPrice)
+        .field("isCars", &swipe::isCars)
+        .property<int>("count", [](swipe& s) { return static_cast<int>(s.carData.size()); })
+        .operation("WhichBtnClicked", &swipe::WhichItemClicked)
+        .operation("WhichNext", &swipe::WhichNext)
+        .operation("WhichPre", &swipe::WhichPre)
+        .operation("setPlayer", &swipe::setPlayer)
+        .operation("CreatPlayer", &swipe::CreatPlayer);
 }
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "engine/core/Math.h"
 
 namespace rl {
+class TypeRegistry;
 class Button;
 class Sprite;
 class Template;
@@ -21,6 +22,8 @@ namespace game {
 
 class swipe : public rl::Behaviour {
   public:
+    static void bind(rl::TypeRegistry& r);  // its fields and operations by name
+
     // One record per item, built before the first frame.
     struct CarData {
         int price = 0;

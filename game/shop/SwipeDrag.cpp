@@ -1,6 +1,7 @@
 #include "game/shop/SwipeDrag.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Registry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/UIRect.h"
@@ -28,6 +29,15 @@ void SwipeDrag::onDrag(const rl::PointerEvent& event) {
     // the left brings the next item to the middle.
     const float moved = (event.position.x - event.pressPosition.x) / canvas->scaleFactor();
     scrollbar->setValue(startValue_ - moved / (spacing * static_cast<float>(count - 1)));
+}
+
+void SwipeDrag::bind(rl::TypeRegistry& r) {
+    r.add<SwipeDrag, rl::Component>("SwipeDrag")
+        .field("scrollbar", &SwipeDrag::scrollbar)
+        .field("layers", &SwipeDrag::layers)
+        .field("spacing", &SwipeDrag::spacing)
+        .field("count", &SwipeDrag::count)
+        .operation("SetPosition", &SwipeDrag::SetPosition);
 }
 
 }  // namespace game

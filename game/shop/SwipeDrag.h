@@ -9,6 +9,7 @@
 #include "engine/ui/PointerHandler.h"
 
 namespace rl {
+class TypeRegistry;
 class Scrollbar;
 class UIRect;
 }  // namespace rl
@@ -17,6 +18,8 @@ namespace game {
 
 class SwipeDrag final : public rl::PointerHandler {
   public:
+    static void bind(rl::TypeRegistry& r);  // its fields and operations by name
+
     rl::Ref<rl::Scrollbar> scrollbar;
     std::vector<rl::Ref<rl::UIRect>> layers;  // moved together: the items and their pictures
     float spacing = 300;                      // reference pixels between neighbouring items
