@@ -1,6 +1,8 @@
 // The crane's swing over the game clock, and the floor segment's driver that moves its cranes.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/scenery/Crane.h"
@@ -57,7 +59,7 @@ TEST(CraneSwing, SwingsEveryLiveCraneBelowItAndTurnsTheCabsAfter) {
     Crane outside = crane(nullptr, 30);
 
     auto run = [&](float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 50 + 0.5f); ++i) engine.frame(0.02f);
+        for (int i = 0; i < std::lround(seconds * 50); ++i) engine.frame(0.02f);
     };
     run(0.5f);
     EXPECT_NEAR(slow.jib->transform().rotation(), -15, 1e-3);
