@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TextFile.h"
 #include "engine/platform/ConsentService.h"
-#include "engine/platform/desktop/HttpSession.h"
+#include "engine/platform/desktop/WebRequest.h"
 #include "engine/scene/JsonDocument.h"
 #include "game/shop/ShopScreenSetting.h"
 

@@ -8,7 +8,6 @@
 
 #include "engine/core/InputLimits.h"
 #include "engine/platform/UrlOpener.h"
-#include "engine/platform/desktop/DesktopWebClient.h"
 
 namespace rl {
 namespace {
@@ -90,14 +89,16 @@ CloudDocument documentFromAnswer(const HttpResult& result) {
 }
 
 DesktopCloud::DesktopCloud(MainThreadQueue& queue, DesktopCloudDef def)
-    : def_(std::move(def)), poster_(queue), session_(def_.http) {}
+    : def_(std::move(def)), poster_(queue) {
+    if (!def_.fetch && source().kind == SourceKind::Web)
+        def_.fetch = webDocumentFetch(queue, def_.http);
+}
 
 DesktopCloud::~DesktopCloud() {
     stop();
 }
 
 void DesktopCloud::stop() {
-    session_.cancel();
     worker_.stop();
     def_.fetch = nullptr;  // a fetch still running is dropped with it
 }
@@ -147,7 +148,8 @@ void DesktopCloud::getDocument(const std::string& collection, const std::string&
                                std::function<void(const CloudDocument& document)> done) {
     auto handler = std::make_shared<std::function<void(const CloudDocument&)>>(std::move(done));
     Source s = source();
-    if (s.kind == SourceKind::Web && def_.fetch && !refusal(s, collection, id)) {
+    if (s.kind == SourceKind::Web && !refusal(s, collection, id)) {
+        if (!def_.fetch) return;  // stopped
         def_.fetch(s.address + "/" + collection + "/" + id,
                    [this, handler](const HttpResult& result) {
                        poster_.post([handler, document = documentFromAnswer(result)] {
@@ -173,13 +175,10 @@ std::optional<std::string> DesktopCloud::refusal(const Source& s, const std::str
     return std::nullopt;
 }
 
-// Worker thread.
+// Worker thread: a read refused, or one from a folder.
 CloudDocument DesktopCloud::read(const Source& s, const std::string& collection,
                                  const std::string& id) {
     if (auto why = refusal(s, collection, id)) return failed(std::move(*why));
-    if (s.kind == SourceKind::Web)
-        return documentFromAnswer(session_.get(s.address + "/" + collection + "/" + id));
-
     std::filesystem::path file = s.folder / collection / (id + ".json");
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return CloudDocument{};

@@ -9,8 +9,8 @@
 //   check says what is missing.
 // - Push messaging: there is no push service on the desktop, so no event ever arrives.
 // - Analytics: a local switch; nothing is collected or sent.
-// Reads run on the service's worker thread, or through the definition's fetch where there is
-// one (the page's browser); every answer comes on the main thread.
+// Folder reads run on the service's worker thread, web reads through a DocumentFetch (the
+// build's own web client); every answer comes on the main thread.
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -21,7 +21,7 @@
 #include "engine/core/Settings.h"
 #include "engine/platform/Cloud.h"
 #include "engine/platform/GuardedPoster.h"
-#include "engine/platform/desktop/HttpSession.h"
+#include "engine/platform/desktop/WebRequest.h"
 #include "engine/platform/desktop/Worker.h"
 
 namespace rl {
@@ -31,11 +31,16 @@ namespace rl {
 using DocumentFetch =
     std::function<void(const std::string& url, std::function<void(const HttpResult&)> done)>;
 
+// The build's own document reads, through a web client of their own that lives as long as
+// the fetch: libcurl on a worker thread on the desktop (DesktopWebClient.cpp), the browser's
+// fetch in the page (BrowserWebClient.cpp).
+DocumentFetch webDocumentFetch(MainThreadQueue& queue, HttpDef def);
+
 struct DesktopCloudDef {
     std::string documentsUrl;          // https address of the documents, or a local folder
     std::filesystem::path contentDir;  // where a relative folder is looked up
     HttpDef http;                      // timeouts and the size cap of reads
-    DocumentFetch fetch;  // empty: web reads block on the worker's HttpSession; released by stop()
+    DocumentFetch fetch;  // empty: webDocumentFetch, for a web address; released by stop()
 };
 
 // documents_url from the settings (empty when absent), the web timeouts, the content folder.
@@ -82,12 +87,11 @@ class DesktopCloud final : public Cloud {
 
     DesktopCloudDef def_;
     GuardedPoster poster_;
-    HttpSession session_;
     bool analytics_ = false;
     // Kept for the life of the service, as a push service would; nothing calls them.
     std::vector<std::function<void(const std::string&)>> tokenHandlers_;
     std::vector<std::function<void(const PushMessage&)>> messageHandlers_;
-    Worker worker_;  // last: stopped before the session it uses goes away
+    Worker worker_;  // folder reads; last: stopped before what its jobs use goes away
 };
 
 }  // namespace rl

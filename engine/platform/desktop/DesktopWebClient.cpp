@@ -2,13 +2,9 @@
 
 #include <memory>
 
-namespace rl {
+#include "engine/platform/desktop/DesktopCloud.h"
 
-std::string httpStatusError(int status) {
-    std::string text = "HTTP " + std::to_string(status);
-    if (status >= 300 && status < 400) text += ": redirects are not followed";
-    return text;
-}
+namespace rl {
 
 DesktopWebClient::DesktopWebClient(MainThreadQueue& queue, HttpDef def)
     : poster_(queue), session_(def) {}
@@ -24,20 +20,29 @@ void DesktopWebClient::stop() {
 
 void DesktopWebClient::get(const std::string& url,
                            std::function<void(const WebResponse& response)> done) {
+    read(url, [done = std::move(done)](const HttpResult& result) {
+        callHandler(done, webResponseOf(result));
+    });
+}
+
+void DesktopWebClient::read(const std::string& url,
+                            std::function<void(const HttpResult& result)> done) {
     // shared_ptr: std::function wants copyable captures.
-    auto handler = std::make_shared<std::function<void(const WebResponse&)>>(std::move(done));
+    auto handler = std::make_shared<std::function<void(const HttpResult&)>>(std::move(done));
     worker_.post([this, url, handler]() mutable {
         HttpResult result = session_.get(url);
-        WebResponse response;
-        response.status = result.status;
-        if (result.error) {
-            response.error = result.error;
-        } else if (result.status < 200 || result.status >= 300) {
-            response.error = httpStatusError(result.status);
-        }
         // Moved on, so the handler is released on the main thread.
-        poster_.post([handler = std::move(handler), response] { callHandler(*handler, response); });
+        poster_.post([handler = std::move(handler), result = std::move(result)] {
+            callHandler(*handler, result);
+        });
     });
+}
+
+DocumentFetch webDocumentFetch(MainThreadQueue& queue, HttpDef def) {
+    auto client = std::make_shared<DesktopWebClient>(queue, def);
+    return [client](const std::string& url, std::function<void(const HttpResult&)> done) {
+        client->read(url, std::move(done));
+    };
 }
 
 }  // namespace rl

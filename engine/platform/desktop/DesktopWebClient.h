@@ -9,9 +9,6 @@
 
 namespace rl {
 
-// The error text of a response with a status other than 2xx.
-std::string httpStatusError(int status);
-
 class DesktopWebClient final : public WebClient {
   public:
     DesktopWebClient(MainThreadQueue& queue, HttpDef def);
@@ -20,6 +17,10 @@ class DesktopWebClient final : public WebClient {
 
     void get(const std::string& url,
              std::function<void(const WebResponse& response)> done) override;
+
+    // A GET whose body is read too (the cloud's documents); a status other than 2xx is no
+    // error here, the caller decides what it means.
+    void read(const std::string& url, std::function<void(const HttpResult& result)> done);
 
   private:
     GuardedPoster poster_;

@@ -34,15 +34,9 @@ class BrowserUrlOpener final : public UrlOpener {
 
 void installDesktopServices(Platform& platform, MainThreadQueue& queue, const Settings& settings,
                             const std::filesystem::path& contentDir) {
-    const HttpDef http = httpDefFromSettings(settings);
-    platform.web = std::make_unique<BrowserWebClient>(queue, http);
-    // The cloud's documents come through a fetch of its own, held (and dropped) by the cloud.
-    DesktopCloudDef cloud = cloudDefFromSettings(settings, contentDir);
-    auto documents = std::make_shared<BrowserWebClient>(queue, http);
-    cloud.fetch = [documents](const std::string& url, std::function<void(const HttpResult&)> done) {
-        documents->read(url, std::move(done));
-    };
-    platform.cloud = std::make_unique<DesktopCloud>(queue, std::move(cloud));
+    platform.web = std::make_unique<BrowserWebClient>(queue, httpDefFromSettings(settings));
+    platform.cloud =
+        std::make_unique<DesktopCloud>(queue, cloudDefFromSettings(settings, contentDir));
     platform.reachability = std::make_unique<BrowserReachability>();
     platform.urls = std::make_unique<BrowserUrlOpener>();
 }

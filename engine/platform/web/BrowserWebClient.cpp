@@ -2,8 +2,10 @@
 
 #include <emscripten.h>
 
+#include <memory>
+
 #include "engine/platform/UrlOpener.h"
-#include "engine/platform/desktop/DesktopWebClient.h"
+#include "engine/platform/desktop/DesktopCloud.h"
 
 namespace {
 
@@ -89,11 +91,7 @@ void BrowserWebClient::stop() {
 void BrowserWebClient::get(const std::string& url,
                            std::function<void(const WebResponse& response)> done) {
     start(url, false, [done = std::move(done)](const HttpResult& result) {
-        WebResponse response{.error = result.error, .status = result.status};
-        if (!response.error && response.status != 0 &&
-            (response.status < 200 || response.status >= 300))
-            response.error = httpStatusError(response.status);
-        callHandler(done, response);
+        callHandler(done, webResponseOf(result));
     });
 }
 
@@ -131,6 +129,13 @@ void BrowserWebClient::finished(std::int32_t id, int status, const char* error,
     result.body = body;
     client.poster_.post(
         [handler = std::move(handler.mapped()), result] { callHandler(handler, result); });
+}
+
+DocumentFetch webDocumentFetch(MainThreadQueue& queue, HttpDef def) {
+    auto client = std::make_shared<BrowserWebClient>(queue, def);
+    return [client](const std::string& url, std::function<void(const HttpResult&)> done) {
+        client->read(url, std::move(done));
+    };
 }
 
 }  // namespace rl

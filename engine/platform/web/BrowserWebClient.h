@@ -12,7 +12,7 @@
 
 #include "engine/platform/GuardedPoster.h"
 #include "engine/platform/WebClient.h"
-#include "engine/platform/desktop/HttpSession.h"
+#include "engine/platform/desktop/WebRequest.h"
 
 namespace rl {
 
