@@ -3,7 +3,6 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
-#include <chrono>
 #include <string>
 
 #include "engine/audio/AudioClip.h"
@@ -30,20 +29,12 @@ std::unique_ptr<OpenALMixer::Device> OpenALMixer::openDevice(const std::string& 
 
 OpenALMixer::OpenALMixer(const char* deviceName, std::launch launch)
     : deviceName_(deviceName ? deviceName : ""),
-      opening_(std::async(launch, openDevice, deviceName_)) {}
+      opening_(launch, [name = deviceName_] { return openDevice(name); }) {}
 
 bool OpenALMixer::ready(bool wait) {
     if (!opening_.valid()) return device_ != nullptr;
-    if (!wait) {
-        const std::future_status status = opening_.wait_for(std::chrono::seconds(0));
-#ifdef __EMSCRIPTEN__
-        // The page has no threads, so its opening is deferred: it runs at the first poll.
-        if (status == std::future_status::timeout) return false;
-#else
-        if (status != std::future_status::ready) return false;
-#endif
-    }
-    device_ = opening_.get();
+    if (!wait && !opening_.finished()) return false;
+    device_ = opening_.take();
     if (!device_) {
         log::error(std::string("Audio: no sound device could be opened") +
                    (deviceName_.empty() ? std::string() : " (" + deviceName_ + ")") +
@@ -77,7 +68,7 @@ void OpenALMixer::devicePoll() {
 }
 
 OpenALMixer::~OpenALMixer() {
-    if (opening_.valid()) device_ = opening_.get();
+    if (opening_.valid()) device_ = opening_.take();
     if (!device_) return;
     // Sources first: a buffer still attached to a source cannot be deleted.
     for (auto& [voice, id] : sources_) alDeleteSources(1, &id);

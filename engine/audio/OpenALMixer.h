@@ -4,11 +4,11 @@
 // to open it) the game plays on silently: one error-log line, and the voices keep their
 // state exactly as the headless mixer's do.
 //
-// Opening a device can take tens of milliseconds (a sound server to reach), so it opens on
-// a worker while the game starts. Until it is there the voices live in the mixer alone;
-// the first frame after it opened puts every voice on it as it stands, a loop that began
-// meanwhile at the point it has reached.
-#include <future>
+// Opening a device can take tens of milliseconds (a sound server to reach), so it opens in
+// the background while the game starts (on a worker; in the web page, at the first frame).
+// Until it is there the voices live in the mixer alone; the first frame after it opened
+// puts every voice on it as it stands, a loop that began meanwhile at the point it has
+// reached.
 #include <map>
 #include <memory>
 #include <string>
@@ -23,7 +23,8 @@ struct ClipSamples;
 class OpenALMixer final : public Mixer {
   public:
     // Opens the named output device (nullptr: the system's default one) on a worker;
-    // `launch` std::launch::deferred instead opens it at the first hasDevice().
+    // `launch` std::launch::deferred instead opens it at the next frame boundary, or at
+    // hasDevice() if that comes first (kBackground is deferred in the web page).
     explicit OpenALMixer(const char* deviceName = nullptr, std::launch launch = kBackground);
     ~OpenALMixer() override;
 
@@ -54,8 +55,8 @@ class OpenALMixer final : public Mixer {
     unsigned buffer(const std::shared_ptr<const ClipSamples>& samples);
     unsigned source(Voice voice) const;
 
-    std::string deviceName_;                        // for the error line; "" is the default device
-    std::future<std::unique_ptr<Device>> opening_;  // valid until taken up
+    std::string deviceName_;  // for the error line; "" is the default device
+    BackgroundWork<std::unique_ptr<Device>> opening_;  // valid until taken up
     std::unique_ptr<Device> device_;
     std::map<Voice, unsigned> sources_;
     std::map<const ClipSamples*, Buffer> buffers_;

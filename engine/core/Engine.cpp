@@ -4,6 +4,7 @@
 #include <bit>
 #include <cassert>
 
+#include "engine/core/Background.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 
@@ -302,7 +303,8 @@ void Engine::frame(float unscaledDelta) {
 
     // 1. Input and UI listeners.
     for (EngineSystem* s : systems_) s->onInput();
-    // 2. Results posted by workers.
+    // 2. Deferred background work (the web page's), then results posted by workers.
+    runDeferredWork();
     mainThread_.drain();
     // 3. Game time and the fixed steps.
     time_.time_ += time_.frameDelta_;
