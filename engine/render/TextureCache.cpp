@@ -74,22 +74,27 @@ void TextureCache::beginFrame() {
 const CachedTexture* TextureCache::sprite(const Sprite& sprite, Vec2 ppu, int padding, bool greyed,
                                           bool whole) {
     ppu = {std::fabs(ppu.x), std::fabs(ppu.y)};
+    const CachedTexture kind{.sprite = &sprite,
+                             .pixelsPerUnit = ppu,
+                             .greyed = greyed,
+                             .whole = whole,
+                             .padding = padding};
+    if (const CachedTexture* kept = find(kind)) return kept;
+    rasterizeSprite(sprite, request(ppu, padding, greyed), scratch_);
+    return upload(kind, scratch_);
+}
+
+const CachedTexture* TextureCache::find(const CachedTexture& kind) {
     for (CachedTexture& e : entries_) {
-        if (e.sprite != &sprite || e.turned || e.padding != padding || e.greyed != greyed ||
-            e.whole != whole)
+        if (e.sprite != kind.sprite || e.greyed != kind.greyed || e.whole != kind.whole ||
+            e.turned != kind.turned || e.turn != kind.turn || e.turnStep != kind.turnStep ||
+            e.mirrored != kind.mirrored || e.padding != kind.padding)
             continue;
-        if (!sameSize(e.pixelsPerUnit, ppu, sprite)) continue;
+        if (!sameSize(e.pixelsPerUnit, kind.pixelsPerUnit, *kind.sprite)) continue;
         e.lastUsed = frame_;
         return &e;
     }
-    rasterizeSprite(sprite, request(ppu, padding, greyed), scratch_);
-    trim(&sprite, false);
-    CachedTexture entry;
-    entry.sprite = &sprite;
-    entry.pixelsPerUnit = ppu;
-    entry.greyed = greyed;
-    entry.whole = whole;
-    return upload(std::move(entry), scratch_);
+    return nullptr;
 }
 
 RasterRequest TextureCache::request(Vec2 ppu, int padding, bool greyed) const {
@@ -131,26 +136,18 @@ const CachedTexture* TextureCache::turnedSprite(const Sprite& sprite, Vec2 ppu, 
     step = kTurn / static_cast<float>(steps);
     int turn = static_cast<int>(std::lround(radians / step)) % steps;
     if (turn < 0) turn += steps;
-    for (CachedTexture& e : entries_) {
-        if (e.sprite != &sprite || !e.turned || e.padding != padding || e.turn != turn ||
-            e.mirrored != mirrored || e.turnStep != step)
-            continue;
-        if (!sameSize(e.pixelsPerUnit, ppu, sprite)) continue;
-        e.lastUsed = frame_;
-        return &e;
-    }
+    const CachedTexture kind{.sprite = &sprite,
+                             .pixelsPerUnit = ppu,
+                             .whole = true,
+                             .turned = true,
+                             .turn = turn,
+                             .turnStep = step,
+                             .mirrored = mirrored,
+                             .padding = padding};
+    if (const CachedTexture* kept = find(kind)) return kept;
     const SpriteRaster& source = upright(sprite, ppu, padding);
     turnRaster(source, static_cast<float>(turn) * step, mirrored, scratch_);
-    trim(&sprite, true);
-    CachedTexture entry;
-    entry.sprite = &sprite;
-    entry.pixelsPerUnit = ppu;
-    entry.whole = true;
-    entry.turned = true;
-    entry.turn = turn;
-    entry.turnStep = step;
-    entry.mirrored = mirrored;
-    return upload(std::move(entry), scratch_);
+    return upload(kind, scratch_);
 }
 
 const CachedTexture* TextureCache::dot(int diameter) {
@@ -160,9 +157,7 @@ const CachedTexture* TextureCache::dot(int diameter) {
             return &e;
         }
     rasterizeDot(diameter, scratch_);
-    CachedTexture entry;
-    entry.whole = true;
-    return upload(std::move(entry), scratch_);
+    return upload({.whole = true}, scratch_);
 }
 
 SDL_Texture* TextureCache::makeTexture(const SpriteRaster& raster, int x, int y, int w, int h) {
@@ -184,6 +179,7 @@ SDL_Texture* TextureCache::makeTexture(const SpriteRaster& raster, int x, int y,
 
 const CachedTexture* TextureCache::upload(CachedTexture entry, const SpriteRaster& raster) {
     ++rasterizations_;
+    if (entry.sprite) trim(entry.sprite, entry.turned);
     entry.padding = raster.padding;
     entry.width = raster.width;
     entry.height = raster.height;

@@ -86,6 +86,12 @@ class TextureCache {
     int rasterizations() const { return rasterizations_; }
 
   private:
+    // A kept picture of `kind`'s sprite made as it says (greyed, whole, turned, the
+    // padding) at about its scale, marked used; nullptr when there is none.
+    const CachedTexture* find(const CachedTexture& kind);
+    // Keeps `raster` as the textures of a new `entry` (its sprite, the scale asked
+    // for and how it was made; the rest comes from the picture), making room for it among
+    // the sprite's others first.
     const CachedTexture* upload(CachedTexture entry, const SpriteRaster& raster);
     SDL_Texture* makeTexture(const SpriteRaster& raster, int x, int y, int w, int h);
     void drop(std::vector<CachedTexture>::iterator entry);
