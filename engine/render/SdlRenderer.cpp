@@ -588,21 +588,34 @@ struct SdlRenderer::Impl {
                             static_cast<int>(std::round(x1) - std::round(x0)),
                             static_cast<int>(std::round(y1) - std::round(y0))};
         if (clip.w <= 0 || clip.h <= 0) return;
+        // Upright, only the part inside the rect is made: the cut-off rest of a picture
+        // many times the screen's size is never drawn.
+        PictureShare shown;
+        const float across = p[1].x - p[0].x, down = p[3].y - p[0].y;
+        if (straight && std::fabs(across) >= 0.5f && std::fabs(down) >= 0.5f) {
+            const float l = (static_cast<float>(clip.x) - p[0].x) / across;
+            const float r = (static_cast<float>(clip.x + clip.w) - p[0].x) / across;
+            const float t = (static_cast<float>(clip.y) - p[0].y) / down;
+            const float b = (static_cast<float>(clip.y + clip.h) - p[0].y) / down;
+            shown = {std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)};
+        }
         SDL_RenderSetClipRect(target, &clip);
-        drawSpriteOver(*s, p, straight, c, item.greyed);
+        drawSpriteOver(*s, p, straight, c, item.greyed, shown);
         SDL_RenderSetClipRect(target, nullptr);
     }
 
     // A sprite's picture over the quad q (corners top-left, top-right, bottom-right,
-    // bottom-left in pixels; `straight` when it is upright).
-    void drawSpriteOver(const Sprite& s, const Vec2 (&q)[4], bool straight, Color c, bool greyed) {
+    // bottom-left in pixels; `straight` when it is upright), of which only the part
+    // `shown` need be drawn.
+    void drawSpriteOver(const Sprite& s, const Vec2 (&q)[4], bool straight, Color c, bool greyed,
+                        PictureShare shown = {}) {
         if (isPlainBox(s) && straight) return fillBox(q[3], q[1], s, c, greyed);
         Vec2 across = q[1] - q[0], down = q[3] - q[0];
         float w = across.length(), h = down.length();
         Vec2 size = s.bounds().size();
         if (w < 0.5f || h < 0.5f) return;
         const CachedTexture* cached =
-            textures.sprite(s, {w / size.x, h / size.y}, kPadding, greyed);
+            textures.sprite(s, {w / size.x, h / size.y}, kPadding, greyed, false, shown);
         if (!cached) return;
         const CachedTexture& tex = *cached;
         // The soft border outside the rect, in the rect's own directions.

@@ -11,6 +11,11 @@ namespace {
 
 constexpr float kNoEdge = 1e9f;  // "no edge near": the distance of a pixel far from every edge
 
+// Row `j` of the whole picture among the rows held; its first pixel is column `out.left`.
+std::uint32_t* heldRow(SpriteRaster& out, int j) {
+    return out.pixels.data() + static_cast<std::size_t>(j - out.top) * out.width;
+}
+
 std::uint32_t channel(float v) {
     return colors::byte(v);
 }
@@ -74,33 +79,34 @@ struct Paint {
 
 // Box and rounded box: the exact distance to a rectangle with round corners.
 void drawRoundedBox(const Paint& k, float radius, SpriteRaster& out) {
-    float cx = static_cast<float>(out.width) / 2, cy = static_cast<float>(out.height) / 2;
+    float cx = static_cast<float>(out.wholeWidth) / 2, cy = static_cast<float>(out.wholeHeight) / 2;
     float bx = static_cast<float>(out.contentWidth) / 2,
           by = static_cast<float>(out.contentHeight) / 2;
     float r = std::clamp(radius, 0.0f, std::min(bx, by));
     // A pixel further inside than this (in both directions) is a pixel clear of the edge
     // and its outline, with a pixel to spare: the fill alone.
     const float deep = std::min(0.0f, r - (k.stroke + 0.5f)) - 1.0f;
-    for (int j = 0; j < out.height; ++j) {
+    const int x0 = out.left, x1 = out.left + out.width;
+    for (int j = out.top; j < out.top + out.height; ++j) {
         float y = static_cast<float>(j) + 0.5f;
         float qy = std::fabs(y - cy) - (by - r);
-        std::uint32_t* row = out.pixels.data() + static_cast<std::size_t>(j) * out.width;
+        std::uint32_t* row = heldRow(out, j);
         // The row's run of such pixels, [from, to).
-        int from = out.width, to = out.width;
+        int from = x1, to = x1;
         if (qy <= deep) {
             const float half = (bx - r) + deep;
-            from = std::max(0, static_cast<int>(std::ceil(cx - half - 0.5f)));
-            to = std::min(out.width, static_cast<int>(std::floor(cx + half - 0.5f)) + 1);
-            if (from >= to) from = to = out.width;
+            from = std::max(x0, static_cast<int>(std::ceil(cx - half - 0.5f)));
+            to = std::min(x1, static_cast<int>(std::floor(cx + half - 0.5f)) + 1);
+            if (from >= to) from = to = x1;
         }
-        for (int i = 0; i < out.width; ++i) {
+        for (int i = x0; i < x1; ++i) {
             float x = static_cast<float>(i) + 0.5f;
             if (i == from) {
                 if (k.sameAlongRows()) {
-                    std::fill(row + from, row + to, k.shade(-kNoEdge, x, y));
+                    std::fill(row + (from - x0), row + (to - x0), k.shade(-kNoEdge, x, y));
                 } else {
                     for (int f = from; f < to; ++f)
-                        row[f] = k.shade(-kNoEdge, static_cast<float>(f) + 0.5f, y);
+                        row[f - x0] = k.shade(-kNoEdge, static_cast<float>(f) + 0.5f, y);
                 }
                 i = to - 1;
                 continue;
@@ -108,19 +114,20 @@ void drawRoundedBox(const Paint& k, float radius, SpriteRaster& out) {
             float qx = std::fabs(x - cx) - (bx - r);
             float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
             float d = std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
-            row[i] = k.shade(d, x, y);
+            row[i - x0] = k.shade(d, x, y);
         }
     }
 }
 
 // Circle, or an ellipse when the box is not square (distance to first order).
 void drawEllipse(const Paint& k, SpriteRaster& out) {
-    float cx = static_cast<float>(out.width) / 2, cy = static_cast<float>(out.height) / 2;
+    float cx = static_cast<float>(out.wholeWidth) / 2, cy = static_cast<float>(out.wholeHeight) / 2;
     float rx = static_cast<float>(out.contentWidth) / 2,
           ry = static_cast<float>(out.contentHeight) / 2;
-    for (int j = 0; j < out.height; ++j) {
+    for (int j = out.top; j < out.top + out.height; ++j) {
         float y = static_cast<float>(j) + 0.5f;
-        for (int i = 0; i < out.width; ++i) {
+        std::uint32_t* row = heldRow(out, j);
+        for (int i = out.left; i < out.left + out.width; ++i) {
             float x = static_cast<float>(i) + 0.5f;
             float dx = x - cx, dy = y - cy;
             float d;
@@ -133,7 +140,7 @@ void drawEllipse(const Paint& k, SpriteRaster& out) {
                 float g = std::sqrt(gx * gx + gy * gy);
                 d = g > 0 ? (kk - 1) * kk / g : -std::min(rx, ry);
             }
-            out.pixels[static_cast<std::size_t>(j) * out.width + i] = k.shade(d, x, y);
+            row[i - out.left] = k.shade(d, x, y);
         }
     }
 }
@@ -168,7 +175,8 @@ void drawPolygon(const Paint& k, const std::vector<Vec2>& outline, SpriteRaster&
     }
     std::vector<const RasterEdge*> near, active;
     std::vector<float> crossings;
-    for (int j = 0; j < out.height; ++j) {
+    const int x0 = out.left, x1 = out.left + out.width;
+    for (int j = out.top; j < out.top + out.height; ++j) {
         float y = static_cast<float>(j) + 0.5f;
         near.clear();
         crossings.clear();
@@ -184,8 +192,8 @@ void drawPolygon(const Paint& k, const std::vector<Vec2>& outline, SpriteRaster&
                   [](const RasterEdge* a, const RasterEdge* b) { return a->minX < b->minX; });
         active.clear();
         std::size_t passed = 0, joined = 0;
-        std::uint32_t* row = out.pixels.data() + static_cast<std::size_t>(j) * out.width;
-        for (int i = 0; i < out.width;) {
+        std::uint32_t* row = heldRow(out, j);
+        for (int i = x0; i < x1;) {
             float x = static_cast<float>(i) + 0.5f;
             while (passed < crossings.size() && crossings[passed] <= x) ++passed;
             while (joined < near.size() && near[joined]->minX <= x)
@@ -199,13 +207,13 @@ void drawPolygon(const Paint& k, const std::vector<Vec2>& outline, SpriteRaster&
                 const float until =
                     std::min(passed < crossings.size() ? crossings[passed] : kNoEdge,
                              joined < near.size() ? near[joined]->minX : kNoEdge);
-                while (end < out.width && static_cast<float>(end) + 0.5f < until) ++end;
+                while (end < x1 && static_cast<float>(end) + 0.5f < until) ++end;
                 if (inside) {
                     if (k.sameAlongRows()) {
-                        std::fill(row + i, row + end, k.shade(-kNoEdge, x, y));
+                        std::fill(row + (i - x0), row + (end - x0), k.shade(-kNoEdge, x, y));
                     } else {
                         for (int f = i; f < end; ++f)
-                            row[f] = k.shade(-kNoEdge, static_cast<float>(f) + 0.5f, y);
+                            row[f - x0] = k.shade(-kNoEdge, static_cast<float>(f) + 0.5f, y);
                     }
                 }
                 i = end;
@@ -213,7 +221,7 @@ void drawPolygon(const Paint& k, const std::vector<Vec2>& outline, SpriteRaster&
             }
             float d = kNoEdge;
             for (const RasterEdge* e : active) d = std::min(d, segmentDistance(*e, x, y));
-            row[i] = k.shade(inside ? -d : d, x, y);
+            row[i - x0] = k.shade(inside ? -d : d, x, y);
             ++i;
         }
     }
@@ -262,13 +270,33 @@ SpriteRaster rasterSize(const Sprite& sprite, const RasterRequest& request) {
                              static_cast<float>(largest) / std::max(h, 1.0f)});
     r.contentWidth = std::clamp(static_cast<int>(std::lround(w * shrink)), 1, largest);
     r.contentHeight = std::clamp(static_cast<int>(std::lround(h * shrink)), 1, largest);
-    r.width = r.contentWidth + 2 * r.padding;
-    r.height = r.contentHeight + 2 * r.padding;
+    r.width = r.wholeWidth = r.contentWidth + 2 * r.padding;
+    r.height = r.wholeHeight = r.contentHeight + 2 * r.padding;
     return r;
 }
 
+namespace {
+
+// The pixels of a picture of that size that `part` asks for: all of them for no part,
+// at least one.
+RasterPart heldPart(RasterPart part, int wholeWidth, int wholeHeight) {
+    if (part.empty()) return {0, 0, wholeWidth, wholeHeight};
+    const int x0 = std::clamp(part.x, 0, wholeWidth - 1),
+              y0 = std::clamp(part.y, 0, wholeHeight - 1);
+    const int x1 = std::clamp(part.x + part.width, x0 + 1, wholeWidth);
+    const int y1 = std::clamp(part.y + part.height, y0 + 1, wholeHeight);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
 void rasterizeSprite(const Sprite& sprite, const RasterRequest& request, SpriteRaster& out) {
     out = rasterSize(sprite, request);
+    const RasterPart held = heldPart(request.part, out.wholeWidth, out.wholeHeight);
+    out.left = held.x;
+    out.top = held.y;
+    out.width = held.width;
+    out.height = held.height;
     out.pixels.assign(static_cast<std::size_t>(out.width) * out.height, 0);
     const SpriteDef& def = sprite.def();
     Bounds b = sprite.bounds();
@@ -309,22 +337,29 @@ void rasterizeSprite(const Sprite& sprite, const RasterRequest& request, SpriteR
         }
     }
     if (def.layers.empty()) return;
-    RasterRequest part = request;
-    part.pixelsPerUnit = {k.sx, k.sy};
-    part.strokeScale = strokeScale;
-    part.padding = 1;
+    RasterRequest forLayer = request;
+    forLayer.pixelsPerUnit = {k.sx, k.sy};
+    forLayer.strokeScale = strokeScale;
+    forLayer.padding = 1;
     SpriteRaster layer;
     for (const SpriteLayer& l : def.layers) {
-        rasterizeSprite(*l.sprite, part, layer);
+        const SpriteRaster size = rasterSize(*l.sprite, forLayer);
         Bounds lb = l.sprite->bounds();
         // The layer's top-left pixel in the picture.
         int x0 = static_cast<int>(std::lround(static_cast<float>(k.pad) +
                                               (l.offset.x + lb.min().x - k.lo.x) * k.sx)) -
-                 layer.padding;
+                 size.padding;
         int y0 = static_cast<int>(std::lround(static_cast<float>(k.pad) +
                                               (k.hi.y - (l.offset.y + lb.max().y)) * k.sy)) -
-                 layer.padding;
-        blendOver(layer, x0, y0, out);
+                 size.padding;
+        // Only the layer's pixels over the ones held, when any are.
+        forLayer.part = {out.left - x0, out.top - y0, out.width, out.height};
+        if (forLayer.part.x >= size.wholeWidth || forLayer.part.y >= size.wholeHeight ||
+            forLayer.part.x + forLayer.part.width <= 0 ||
+            forLayer.part.y + forLayer.part.height <= 0)
+            continue;
+        rasterizeSprite(*l.sprite, forLayer, layer);
+        blendOver(layer, x0 + layer.left - out.left, y0 + layer.top - out.top, out);
     }
 }
 
@@ -337,6 +372,9 @@ void turnRaster(const SpriteRaster& source, float radians, bool mirrored, Sprite
     out.contentWidth = source.contentWidth;
     out.contentHeight = source.contentHeight;
     out.padding = source.padding;
+    out.left = out.top = 0;
+    out.wholeWidth = out.width;
+    out.wholeHeight = out.height;
     out.pixels.assign(static_cast<std::size_t>(out.width) * out.height, 0);
     if (source.width <= 0 || source.height <= 0) return;
     // The source premultiplied by its alpha, with a clear pixel around it, so sampling
@@ -396,7 +434,8 @@ void turnRaster(const SpriteRaster& source, float radians, bool mirrored, Sprite
 void rasterizeDot(int diameter, SpriteRaster& out) {
     diameter = std::clamp(diameter, 1, 512);
     out.width = out.height = out.contentWidth = out.contentHeight = diameter;
-    out.padding = 0;
+    out.wholeWidth = out.wholeHeight = diameter;
+    out.padding = out.left = out.top = 0;
     out.pixels.assign(static_cast<std::size_t>(diameter) * diameter, 0);
     float r = static_cast<float>(diameter) / 2;
     for (int j = 0; j < diameter; ++j)

@@ -19,6 +19,12 @@ bool sameSize(Vec2 have, Vec2 want, const Sprite& sprite) {
     return std::fabs(have.x - want.x) * size.x <= 1 && std::fabs(have.y - want.y) * size.y <= 1;
 }
 
+// Whether the pixels `have` include all of `want`.
+bool holds(const RasterPart& have, const RasterPart& want) {
+    return have.x <= want.x && have.y <= want.y && have.x + have.width >= want.x + want.width &&
+           have.y + have.height >= want.y + want.height;
+}
+
 // 0: every pixel clear, 1: every pixel fully covered, 2: some of each.
 int blockCoverage(const SpriteRaster& r, int x, int y, int w, int h) {
     bool clear = true, full = true;
@@ -72,16 +78,40 @@ void TextureCache::beginFrame() {
 }
 
 const CachedTexture* TextureCache::sprite(const Sprite& sprite, Vec2 ppu, int padding, bool greyed,
-                                          bool whole) {
+                                          bool whole, PictureShare shown) {
     ppu = {std::fabs(ppu.x), std::fabs(ppu.y)};
+    RasterRequest asked = request(ppu, padding, greyed);
+    asked.part = partShown(sprite, asked, shown);
     const CachedTexture kind{.sprite = &sprite,
                              .pixelsPerUnit = ppu,
                              .greyed = greyed,
                              .whole = whole,
-                             .padding = padding};
+                             .padding = padding,
+                             .held = asked.part};
     if (const CachedTexture* kept = find(kind)) return kept;
-    rasterizeSprite(sprite, request(ppu, padding, greyed), scratch_);
+    rasterizeSprite(sprite, asked, scratch_);
     return upload(kind, scratch_);
+}
+
+RasterPart TextureCache::partShown(const Sprite& sprite, const RasterRequest& request,
+                                   PictureShare shown) {
+    if (shown.left <= 0 && shown.top <= 0 && shown.right >= 1 && shown.bottom >= 1) return {};
+    // Two pixels more on every side: a copy lands within a pixel of where the shares
+    // say, and filtering reads one pixel further.
+    constexpr int kMargin = 2;
+    const SpriteRaster size = rasterSize(sprite, request);
+    const float pad = static_cast<float>(size.padding);
+    const float w = static_cast<float>(size.contentWidth),
+                h = static_cast<float>(size.contentHeight);
+    const int x0 = std::max(0, static_cast<int>(std::floor(pad + shown.left * w)) - kMargin);
+    const int y0 = std::max(0, static_cast<int>(std::floor(pad + shown.top * h)) - kMargin);
+    const int x1 =
+        std::min(size.wholeWidth, static_cast<int>(std::ceil(pad + shown.right * w)) + kMargin);
+    const int y1 =
+        std::min(size.wholeHeight, static_cast<int>(std::ceil(pad + shown.bottom * h)) + kMargin);
+    if (x1 <= x0 || y1 <= y0) return {0, 0, 1, 1};  // nothing shows: a pixel will do
+    if (x0 == 0 && y0 == 0 && x1 == size.wholeWidth && y1 == size.wholeHeight) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 const CachedTexture* TextureCache::find(const CachedTexture& kind) {
@@ -90,6 +120,8 @@ const CachedTexture* TextureCache::find(const CachedTexture& kind) {
             e.turned != kind.turned || e.turn != kind.turn || e.turnStep != kind.turnStep ||
             e.mirrored != kind.mirrored || e.padding != kind.padding)
             continue;
+        const bool all = e.held.width == e.width && e.held.height == e.height;
+        if (kind.held.empty() ? !all : !holds(e.held, kind.held)) continue;
         if (!sameSize(e.pixelsPerUnit, kind.pixelsPerUnit, *kind.sprite)) continue;
         e.lastUsed = frame_;
         return &e;
@@ -181,8 +213,9 @@ const CachedTexture* TextureCache::upload(CachedTexture entry, const SpriteRaste
     ++rasterizations_;
     if (entry.sprite) trim(entry.sprite, entry.turned);
     entry.padding = raster.padding;
-    entry.width = raster.width;
-    entry.height = raster.height;
+    entry.width = raster.wholeWidth;
+    entry.height = raster.wholeHeight;
+    entry.held = {raster.left, raster.top, raster.width, raster.height};
     entry.contentWidth = raster.contentWidth;
     entry.contentHeight = raster.contentHeight;
     entry.lastUsed = frame_;
@@ -193,7 +226,8 @@ const CachedTexture* TextureCache::upload(CachedTexture entry, const SpriteRaste
             int w = std::min(side, raster.width - x), h = std::min(side, raster.height - y);
             int kind = blockCoverage(raster, x, y, w, h);
             if (kind == 0 && !entry.whole) continue;  // nothing to draw there
-            TextureBlock block{makeTexture(raster, x, y, w, h), x, y, w, h, kind == 1};
+            TextureBlock block{
+                makeTexture(raster, x, y, w, h), raster.left + x, raster.top + y, w, h, kind == 1};
             if (!block.texture) {
                 for (TextureBlock& b : entry.blocks) SDL_DestroyTexture(b.texture);
                 return nullptr;

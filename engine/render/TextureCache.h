@@ -36,6 +36,12 @@ struct TextureBlock {
     bool opaque = false;                      // every pixel fully covered
 };
 
+// The part of a picture that shows on screen, as shares of its content (the sprite's
+// bounds) across from the left and down from the top; outside 0..1 is its soft border.
+struct PictureShare {
+    float left = 0, top = 0, right = 1, bottom = 1;
+};
+
 struct CachedTexture {
     const Sprite* sprite = nullptr;  // nullptr for a soft dot
     Vec2 pixelsPerUnit;              // as asked for when rasterised
@@ -48,8 +54,11 @@ struct CachedTexture {
     int padding = 0;
     int width = 0, height = 0;                // picture pixels
     int contentWidth = 0, contentHeight = 0;  // the sprite's bounds inside it
-    std::vector<TextureBlock> blocks;         // one block when whole; empty blocks left out
-    std::uint64_t lastUsed = 0;               // frame
+    // The pixels kept: all of the picture, or only those that showed (empty: all, when
+    // looking one up).
+    RasterPart held;
+    std::vector<TextureBlock> blocks;  // one block when whole; empty blocks left out
+    std::uint64_t lastUsed = 0;        // frame
     std::size_t bytes = 0;
 };
 
@@ -69,10 +78,12 @@ class TextureCache {
     void beginFrame();
     // The sprite at about `pixelsPerUnit` (absolute values are used) with a soft
     // transparent border (`padding` pixels, 0 for seamless tiles), in blocks unless
-    // `whole`; nullptr when it cannot be made (logged once). The pointer holds until
-    // the next call.
+    // `whole`; nullptr when it cannot be made (logged once). Only the pixels of the part
+    // `shown` (with a margin for rounding and filtering) need be there: a picture cut off
+    // at the screen or at a rect is made and kept no bigger than what shows. The
+    // pointer holds until the next call.
     const CachedTexture* sprite(const Sprite& sprite, Vec2 pixelsPerUnit, int padding,
-                                bool greyed = false, bool whole = false);
+                                bool greyed = false, bool whole = false, PictureShare shown = {});
     // The sprite at about `pixelsPerUnit`, turned by `radians` (counter-clockwise on
     // screen) after a mirror top to bottom when `mirrored`, whole; its centre is the
     // centre of the sprite's bounds. The pointer holds until the next call.
@@ -87,7 +98,8 @@ class TextureCache {
 
   private:
     // A kept picture of `kind`'s sprite made as it says (greyed, whole, turned, the
-    // padding) at about its scale, marked used; nullptr when there is none.
+    // padding) at about its scale and holding its part, marked used; nullptr when there
+    // is none.
     const CachedTexture* find(const CachedTexture& kind);
     // Keeps `raster` as the textures of a new `entry` (its sprite, the scale asked
     // for and how it was made; the rest comes from the picture), making room for it among
@@ -98,6 +110,10 @@ class TextureCache {
     void trim(const Sprite* sprite, bool turned);
     const SpriteRaster& upright(const Sprite& sprite, Vec2 pixelsPerUnit, int padding);
     RasterRequest request(Vec2 pixelsPerUnit, int padding, bool greyed) const;
+    // The part of a picture `request` makes of `sprite` that holds what is `shown`
+    // (empty for all of it).
+    static RasterPart partShown(const Sprite& sprite, const RasterRequest& request,
+                                PictureShare shown);
 
     SDL_Renderer* renderer_;
     bool smooth_ = true;  // linear filtering (not on the software renderer)

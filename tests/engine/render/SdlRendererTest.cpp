@@ -256,7 +256,11 @@ TEST_F(UIDrawTest, CoveringImageKeepsItsProportionsAndIsCutOffAtItsRect) {
     EXPECT_TRUE(looks(out.pixel(54, 96), white));
 
     image->cover = true;  // 120 x 60, centred: x -6..114, its red quarter -6..24 cut off
+    const std::size_t stretched = out.renderer().textures().bytes();
     draw(out);
+    // The picture made for it is the rect's 60 x 60 (with a few pixels for its edges),
+    // not the whole 120 x 60 of which half is cut off.
+    EXPECT_LE(out.renderer().textures().bytes() - stretched, std::size_t{66 * 66 * 4});
     EXPECT_TRUE(looks(out.pixel(30, 96), white)) << "covering: the red quarter is cut off";
     EXPECT_TRUE(looks(out.pixel(80, 96), white));
     EXPECT_TRUE(looks(out.pixel(15, 96), kSky)) << "nothing drawn left of the rect";
@@ -461,6 +465,15 @@ struct RasterCase {
 
 class RasterTest : public ::testing::TestWithParam<RasterCase> {};
 
+// A request for `ppu` pixels a unit, outlines and corners at that scale too.
+RasterRequest requestAt(float ppu, int padding) {
+    RasterRequest request;
+    request.pixelsPerUnit = {ppu, ppu};
+    request.strokeScale = ppu;
+    request.padding = padding;
+    return request;
+}
+
 TEST_P(RasterTest, ShapeFillsItsInsideWithSoftEdges) {
     SpriteDef def;
     def.shape = GetParam().shape;
@@ -469,12 +482,8 @@ TEST_P(RasterTest, ShapeFillsItsInsideWithSoftEdges) {
     if (def.shape == SpriteShapeKind::Polygon)
         def.points = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {0, 0}, {-0.5f, 0.5f}};
     Sprite sprite("S", def);
-    RasterRequest request;
-    request.pixelsPerUnit = {40, 40};
-    request.strokeScale = 40;
-    request.padding = 2;
     SpriteRaster raster;
-    rasterizeSprite(sprite, request, raster);
+    rasterizeSprite(sprite, requestAt(40, 2), raster);
     ASSERT_EQ(raster.width, 44);
     ASSERT_EQ(raster.height, 44);
     auto alpha = [&](int x, int y) {
@@ -528,6 +537,74 @@ TEST_P(RasterTest, AGradientRunsThroughTheWholeInside) {
             EXPECT_EQ(red(mid, a), red(mid, b)) << "one column, one colour";
         }
     }
+}
+
+// Each pixel of a part of `whole` asked for (clamped to the picture) is the whole
+// picture's pixel there.
+void expectPartOf(const Sprite& sprite, RasterRequest request, const SpriteRaster& whole,
+                  RasterPart part) {
+    SCOPED_TRACE(::testing::Message() << "part " << part.x << "," << part.y << " " << part.width
+                                      << " x " << part.height);
+    request.part = part;
+    SpriteRaster held;
+    rasterizeSprite(sprite, request, held);
+    const int x0 = std::clamp(part.x, 0, whole.width - 1),
+              y0 = std::clamp(part.y, 0, whole.height - 1);
+    ASSERT_EQ(held.left, x0);
+    ASSERT_EQ(held.top, y0);
+    ASSERT_EQ(held.width, std::min(part.x + part.width, whole.width) - x0);
+    ASSERT_EQ(held.height, std::min(part.y + part.height, whole.height) - y0);
+    EXPECT_EQ(held.wholeWidth, whole.width);
+    EXPECT_EQ(held.wholeHeight, whole.height);
+    ASSERT_EQ(held.pixels.size(), static_cast<std::size_t>(held.width) * held.height);
+    int differ = 0;
+    for (int y = 0; y < held.height; ++y)
+        for (int x = 0; x < held.width; ++x)
+            differ += held.pixels[static_cast<std::size_t>(y) * held.width + x] !=
+                      whole.pixels[static_cast<std::size_t>(y0 + y) * whole.width + x0 + x];
+    EXPECT_EQ(differ, 0) << "pixels unlike the whole picture's";
+}
+
+// A part of a picture (what shows of a backdrop cut off at its rect) holds the very
+// pixels the whole picture has there: inside, across the edges and outline, with a
+// gradient across, and reaching past the picture.
+TEST_P(RasterTest, APartOfThePictureIsTheWholePicturesPixelsThere) {
+    SpriteDef def;
+    def.shape = GetParam().shape;
+    def.size = {2, 1};
+    def.cornerRadius = 0.3f;
+    if (def.shape == SpriteShapeKind::Polygon)
+        def.points = {{-1, -0.5f}, {1, -0.5f}, {1, 0.5f}, {0, 0}, {-1, 0.5f}};
+    def.gradient = SpriteGradient{{1, 0, 0, 1}, {0, 0, 1, 1}, false};
+    def.outline = Color{0, 1, 0, 1};
+    def.outlineWidth = 0.05f;
+    Sprite sprite("S", def);
+    const RasterRequest request = requestAt(40, 2);
+    SpriteRaster whole;
+    rasterizeSprite(sprite, request, whole);
+    ASSERT_EQ(whole.width, 84);
+    for (RasterPart part : {RasterPart{30, 10, 20, 12}, RasterPart{0, 0, 84, 5},
+                            RasterPart{70, 30, 40, 40}, RasterPart{-5, -5, 12, 50}})
+        expectPartOf(sprite, request, whole, part);
+}
+
+TEST(SpriteLayers, APartOfAPictureOfPartsIsTheWholePicturesPixelsThere) {
+    // Layers inside the part, cut by it, beside it, and one reaching past the picture.
+    std::string error;
+    auto sprite = makeSprite("Picture", nlohmann::json::parse(R"({
+        "size": [2, 1], "color": [0.2, 0.6, 0.2], "layers": [
+          {"size": [0.5, 0.5], "color": [1, 0, 0], "offset": [-0.5, 0]},
+          {"size": [0.5, 0.5], "color": [0, 0, 1], "offset": [1, 0]},
+          {"size": [0.6, 0.3], "shape": "circle", "color": [1, 1, 0, 0.5], "offset": [0.2, -0.3]},
+          {"size": [0.2, 0.2], "color": [0, 0, 0], "offset": [0.3, -0.3]}]})"),
+                             error);
+    ASSERT_NE(sprite, nullptr) << error;
+    const RasterRequest request = requestAt(50, 1);
+    SpriteRaster whole;
+    rasterizeSprite(*sprite, request, whole);
+    for (RasterPart part : {RasterPart{20, 10, 30, 20}, RasterPart{45, 0, 10, 52},
+                            RasterPart{90, 20, 20, 10}, RasterPart{55, 25, 25, 25}})
+        expectPartOf(*sprite, request, whole, part);
 }
 
 TEST(SpriteLayers, PartsDrawOverTheShapeAtTheirOffsetsClippedToIt) {
