@@ -1,21 +1,21 @@
 #pragma once
-// A bare Box2D world holding what the engine's physics holds at one moment: every rigid
-// body with its pose, mass and drag, every collider's shape (the long floor lines whole, as
-// chains), every wheel joint with its spring and motor. Stepped alone it is the reference
-// a frame of the game is set beside: what Box2D costs for a like scene with nothing around it.
+// A bare Box2D world copied from the game's own at one moment: every body with its pose,
+// velocities, mass and drag, whether it sleeps; every fixture with its shape, material,
+// filter and layer; every wheel joint with its anchors, spring, limits and motor. Stepped
+// alone it is the reference a frame of the game is set beside: what Box2D costs for the
+// very scene the game holds then, with nothing around it (no listener, no transforms).
+// The game's layer matrix is kept by a contact filter that reads each fixture's layer, as
+// a bare program with more layers than Box2D's 16 category bits would do.
 #include <box2d/box2d.h>
 
 #include <time.h>
 
-#include <cmath>
 #include <map>
+#include <utility>
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Math.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/physics/Rigidbody2D.h"
-#include "engine/physics/WheelJoint2D.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace rl::bench {
 
@@ -28,144 +28,156 @@ inline double threadSeconds() {
 
 class BareTwin {
   public:
-    explicit BareTwin(Engine& engine) {
-        ground_ = world_.CreateBody(&groundDef_);
-        for (const auto& object : engine.objects()) {
-            if (!object->activeInHierarchy()) continue;
-            if (auto* rb = object->getComponent<Rigidbody2D>(); rb && rb->alive()) addBody(*rb);
-        }
-        for (const auto& object : engine.objects()) {
-            if (!object->activeInHierarchy()) continue;
-            for (const auto& c : object->components())
-                if (auto* collider = dynamic_cast<const Collider2D*>(c.get());
-                    collider && collider->enabled())
-                    addShape(*collider);
-        }
-        for (auto& [rb, body] : bodies_) setMass(*rb, body);
-        for (const auto& object : engine.objects())
-            if (auto* joint = object->getComponent<WheelJoint2D>(); joint && joint->alive())
-                addJoint(*joint);
-        for (auto& [rb, body] : bodies_) start_.push_back({body, body->GetTransform()});
+    explicit BareTwin(const PhysicsWorld& physics)
+        : world_(physics.nativeWorld().GetGravity()), filter_(physics) {
+        const b2World& from = physics.nativeWorld();
+        world_.SetAllowSleeping(from.GetAllowSleeping());
+        world_.SetWarmStarting(from.GetWarmStarting());
+        world_.SetContinuousPhysics(from.GetContinuousPhysics());
+        world_.SetSubStepping(from.GetSubStepping());
+        world_.SetContactFilter(&filter_);
+        // Box2D lists the newest first: copied oldest first, the twin's lists come out in
+        // the same order as the game's, and so do its islands and contacts.
+        std::vector<const b2Body*> bodies;
+        for (const b2Body* b = from.GetBodyList(); b; b = b->GetNext()) bodies.push_back(b);
+        std::map<const b2Body*, b2Body*> copies;
+        for (auto it = bodies.rbegin(); it != bodies.rend(); ++it) copies[*it] = copyBody(**it);
+        std::vector<const b2Joint*> joints;
+        for (const b2Joint* j = from.GetJointList(); j; j = j->GetNext()) joints.push_back(j);
+        for (auto it = joints.rbegin(); it != joints.rend(); ++it)
+            if ((*it)->GetType() == e_wheelJoint)
+                copyJoint(*static_cast<const b2WheelJoint*>(*it), copies);
     }
+    BareTwin(const BareTwin&) = delete;
+    BareTwin& operator=(const BareTwin&) = delete;
 
-    // CPU seconds per step over `steps` steps of 0.02 s from the moment it was made.
-    double secondsPerStep(int steps) {
-        for (const auto& [body, pose] : start_) {
-            body->SetTransform(pose.p, pose.q.GetAngle());
-            body->SetLinearVelocity({0, 0});
-            body->SetAngularVelocity(0);
-            body->SetAwake(true);
-        }
+    // One step of 0.02 s, as the game's fixed step takes it.
+    void step() { world_.Step(0.02f, 8, 3); }
+    // CPU seconds over `steps` steps, going on from where the twin stands.
+    double secondsFor(int steps) {
         const double started = threadSeconds();
-        for (int i = 0; i < steps; ++i) world_.Step(0.02f, 8, 3);
-        return (threadSeconds() - started) / steps;
+        for (int i = 0; i < steps; ++i) step();
+        return threadSeconds() - started;
     }
-    int fixtureCount() const { return fixtures_; }
+    int bodyCount() const { return world_.GetBodyCount(); }
+    int proxyCount() const { return world_.GetProxyCount(); }
+    int contactCount() const { return world_.GetContactCount(); }
 
   private:
-    void addBody(const Rigidbody2D& rb) {
+    // Each twin fixture carries its collider's layer in its user data.
+    class LayerFilter final : public b2ContactFilter {
+      public:
+        explicit LayerFilter(const PhysicsWorld& physics) : physics_(physics) {}
+        bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+            if (!b2ContactFilter::ShouldCollide(a, b)) return false;
+            const auto la = static_cast<int>(a->GetUserData().pointer);
+            const auto lb = static_cast<int>(b->GetUserData().pointer);
+            return physics_.layersCollide(la, lb);
+        }
+
+      private:
+        const PhysicsWorld& physics_;
+    };
+
+    b2Body* copyBody(const b2Body& b) {
         b2BodyDef def;
-        def.type = rb.bodyType() == BodyType::Dynamic     ? b2_dynamicBody
-                   : rb.bodyType() == BodyType::Kinematic ? b2_kinematicBody
-                                                          : b2_staticBody;
-        Vec3 p = rb.transform().position();
-        def.position = {p.x, p.y};
-        def.angle = rb.transform().rotation() * kDegToRad;
-        def.linearDamping = rb.linearDrag();
-        def.angularDamping = rb.angularDrag();
-        def.gravityScale = rb.gravityScale();
-        bodies_[&rb] = world_.CreateBody(&def);
+        def.type = b.GetType();
+        def.position = b.GetPosition();
+        def.angle = b.GetAngle();
+        def.linearVelocity = b.GetLinearVelocity();
+        def.angularVelocity = b.GetAngularVelocity();
+        def.linearDamping = b.GetLinearDamping();
+        def.angularDamping = b.GetAngularDamping();
+        def.allowSleep = b.IsSleepingAllowed();
+        def.awake = b.IsAwake();
+        def.fixedRotation = b.IsFixedRotation();
+        def.bullet = b.IsBullet();
+        def.enabled = b.IsEnabled();
+        def.gravityScale = b.GetGravityScale();
+        b2Body* body = world_.CreateBody(&def);
+        std::vector<const b2Fixture*> fixtures;
+        for (const b2Fixture* f = b.GetFixtureList(); f; f = f->GetNext()) fixtures.push_back(f);
+        for (auto it = fixtures.rbegin(); it != fixtures.rend(); ++it) copyFixture(**it, *body);
+        if (def.type == b2_dynamicBody) {
+            b2MassData mass;
+            b.GetMassData(&mass);
+            body->SetMassData(&mass);
+        }
+        // SetMassData wakes nothing, but creating fixtures may have: keep the game's state.
+        body->SetAwake(def.awake);
+        return body;
     }
 
-    void setMass(const Rigidbody2D& rb, b2Body* body) {
-        if (body->GetType() != b2_dynamicBody || rb.useAutoMass()) return;
-        b2MassData data;
-        body->GetMassData(&data);
-        if (data.mass <= 0) return;
-        float scale = rb.mass() / data.mass;
-        data.I = (data.I - data.mass * b2Dot(data.center, data.center)) * scale +
-                 rb.mass() * b2Dot(data.center, data.center);
-        data.mass = rb.mass();
-        body->SetMassData(&data);
-    }
-
-    b2Body* bodyOf(const Collider2D& c) {
-        auto it = bodies_.find(c.attachedRigidbody());
-        return it == bodies_.end() ? ground_ : it->second;
-    }
-
-    void addShape(const Collider2D& c) {
-        b2Body* body = bodyOf(c);
-        const Transform& t = c.transform();
-        auto local = [&](Vec2 point) {
-            Vec3 w = t.transformPoint({point.x + c.offset().x, point.y + c.offset().y, 0});
-            return body->GetLocalPoint({w.x, w.y});
-        };
+    void copyFixture(const b2Fixture& f, b2Body& body) {
         b2FixtureDef def;
-        def.density = c.density();
-        def.friction = c.friction();
-        def.restitution = c.bounciness();
-        def.isSensor = c.isTrigger();
-        auto polygon = [&](const std::vector<Vec2>& points) {
-            std::vector<b2Vec2> v;
-            for (Vec2 p : points) v.push_back(local(p));
-            if (v.size() < 3 || v.size() > b2_maxPolygonVertices) return;
-            b2PolygonShape shape;
-            shape.Set(v.data(), static_cast<int>(v.size()));
-            def.shape = &shape;
-            body->CreateFixture(&def);
-            ++fixtures_;
-        };
-        if (auto* box = dynamic_cast<const BoxCollider2D*>(&c)) {
-            Vec2 h = box->size() * 0.5f;
-            polygon({{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}});
-        } else if (auto* circle = dynamic_cast<const CircleCollider2D*>(&c)) {
-            b2CircleShape shape;
-            shape.m_p = local({0, 0});
-            Vec3 scale = t.lossyScale();
-            shape.m_radius = circle->radius() * std::max(std::fabs(scale.x), std::fabs(scale.y));
-            def.shape = &shape;
-            body->CreateFixture(&def);
-            ++fixtures_;
-        } else if (auto* poly = dynamic_cast<const PolygonCollider2D*>(&c)) {
-            polygon(poly->points());
-        } else if (auto* edge = dynamic_cast<const EdgeCollider2D*>(&c)) {
-            std::vector<b2Vec2> v;
-            for (Vec2 p : edge->points()) v.push_back(local(p));
-            if (v.size() < 2) return;
-            const int n = static_cast<int>(v.size());
-            b2ChainShape chain;
-            chain.CreateChain(v.data(), n, v[0] + (v[0] - v[1]), v[n - 1] + (v[n - 1] - v[n - 2]));
-            def.shape = &chain;
-            body->CreateFixture(&def);
-            fixtures_ += n - 1;
+        def.friction = f.GetFriction();
+        def.restitution = f.GetRestitution();
+        def.restitutionThreshold = f.GetRestitutionThreshold();
+        def.density = f.GetDensity();
+        def.isSensor = f.IsSensor();
+        def.filter = f.GetFilterData();
+        // Box2D offers the user data and a joint's bodies through non-const getters only.
+        auto& fixture = const_cast<b2Fixture&>(f);
+        const auto* collider = reinterpret_cast<const Collider2D*>(fixture.GetUserData().pointer);
+        def.userData.pointer =
+            static_cast<std::uintptr_t>(collider ? collider->gameObject().layer() : 0);
+        const b2Shape* shape = f.GetShape();
+        switch (shape->GetType()) {
+            case b2Shape::e_circle: {
+                b2CircleShape circle = *static_cast<const b2CircleShape*>(shape);
+                def.shape = &circle;
+                body.CreateFixture(&def);
+                break;
+            }
+            case b2Shape::e_polygon: {
+                b2PolygonShape polygon = *static_cast<const b2PolygonShape*>(shape);
+                def.shape = &polygon;
+                body.CreateFixture(&def);
+                break;
+            }
+            case b2Shape::e_edge: {
+                b2EdgeShape edge = *static_cast<const b2EdgeShape*>(shape);
+                def.shape = &edge;
+                body.CreateFixture(&def);
+                break;
+            }
+            case b2Shape::e_chain: {
+                // A chain owns its points: made anew rather than copied.
+                const auto& from = *static_cast<const b2ChainShape*>(shape);
+                b2ChainShape chain;
+                chain.CreateChain(from.m_vertices, from.m_count, from.m_prevVertex,
+                                  from.m_nextVertex);
+                def.shape = &chain;
+                body.CreateFixture(&def);
+                break;
+            }
+            default:
+                break;
         }
     }
 
-    void addJoint(const WheelJoint2D& joint) {
-        auto* own = joint.gameObject().getComponent<Rigidbody2D>();
-        auto a = bodies_.find(own), b = bodies_.find(joint.connectedBody());
-        if (a == bodies_.end() || b == bodies_.end()) return;
+    void copyJoint(const b2WheelJoint& j, const std::map<const b2Body*, b2Body*>& copies) {
         b2WheelJointDef def;
-        b2Vec2 anchor = a->second->GetWorldPoint({joint.anchor().x, joint.anchor().y});
-        float angle = joint.suspensionAngle() * kDegToRad;
-        def.Initialize(a->second, b->second, anchor,
-                       a->second->GetWorldVector({std::cos(angle), std::sin(angle)}));
-        b2LinearStiffness(def.stiffness, def.damping, joint.suspensionFrequency(),
-                          joint.suspensionDampingRatio(), a->second, b->second);
-        def.enableMotor = joint.useMotor();
-        def.motorSpeed = joint.motor().motorSpeed * kDegToRad;
-        def.maxMotorTorque = joint.motor().maxMotorTorque;
-        def.collideConnected = joint.enableCollision();
+        auto& joint = const_cast<b2WheelJoint&>(j);
+        def.bodyA = copies.at(joint.GetBodyA());
+        def.bodyB = copies.at(joint.GetBodyB());
+        def.collideConnected = j.GetCollideConnected();
+        def.localAnchorA = j.GetLocalAnchorA();
+        def.localAnchorB = j.GetLocalAnchorB();
+        def.localAxisA = j.GetLocalAxisA();
+        def.enableLimit = j.IsLimitEnabled();
+        def.lowerTranslation = j.GetLowerLimit();
+        def.upperTranslation = j.GetUpperLimit();
+        def.enableMotor = j.IsMotorEnabled();
+        def.maxMotorTorque = j.GetMaxMotorTorque();
+        def.motorSpeed = j.GetMotorSpeed();
+        def.stiffness = j.GetStiffness();
+        def.damping = j.GetDamping();
         world_.CreateJoint(&def);
     }
 
-    b2World world_{{0, -9.81f}};
-    b2BodyDef groundDef_;
-    b2Body* ground_ = nullptr;
-    std::map<const Rigidbody2D*, b2Body*> bodies_;
-    std::vector<std::pair<b2Body*, b2Transform>> start_;
-    int fixtures_ = 0;
+    b2World world_;
+    LayerFilter filter_;
 };
 
 }  // namespace rl::bench

@@ -1,21 +1,29 @@
-// The game scene headless at 50 frames a second, each frame set beside a step of a bare
-// Box2D world holding the same bodies, shapes and joints (BareTwin: the floor lines whole,
-// the car driving), so that what the engine and the game cost around the physics shows as
-// a ratio whatever the machine. Also given: the time inside Box2D's step in the game's own
-// world (box2d_step_us), whose floor is built a stretch at a time near the car.
+// The game scene headless at 50 frames a second, set beside bare Box2D. Every second of
+// play the game's own Box2D world is copied into a bare one (BareTwin: the same bodies,
+// fixtures, joints, poses and velocities at that moment), which steps that second alone;
+// the game then plays the second. So the reference holds what the game's world holds as
+// the run goes on: the stretches of floor built near the car, the coins left, the segments
+// recycled ahead. Frames and twin steps are CPU time of this thread.
 //   idle     - the home screen: nothing moves but the scenery (cranes, clouds);
 //   driving  - the car driven right along the course, no reloads;
 //   bot      - the bot of scripts/bench-run: play, drive 20 s, pause 3 s, drive 14.9 s,
 //              retry (a reload), over and over;
 //   reload   - a reload of the game scene (destroy it, build it anew and wake it), and of the
 //              same scene with 8 times the coins and obstacles (made by the scene's generator).
+// Counters: frame_us (the game's frame), bare_step_us (the twin's step), ratio (the one over
+// the other), box2d_step_us (Box2D's step inside the game's world, wall time: it agrees
+// with the twin's when the copy is a true one). With reloads, bare_rebuild_us is what a
+// bare program pays per frame to make its world anew at each retry (a twin made from the
+// reloaded world and its first step), and ratio_rebuilt sets the frame beside the bare
+// step and that.
 // Targets: the bot's frame at most 1.25 times the bare step, driving at most 1.1 times;
 // the crowded reload at most 9 times the normal one.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include <unistd.h>
@@ -27,98 +35,128 @@
 namespace {
 
 using namespace rl;
+using bench::BareTwin;
 using bench::GameRun;
+using bench::threadSeconds;
 using game::FollowCamera;
 
-// A step of the bare twin of the game scene with the car driving from the start, in
-// seconds: the median of five runs of 40 s of game time. Made while no other engine lives.
-double bareStepSeconds() {
-    static const double seconds = [] {
-        GameRun run(1080, 1920, false);
-        if (!run.ok || !run.startDriving()) return 0.0;
-        run.frames(5);
-        bench::BareTwin twin(run.engine);
-        std::vector<double> runs;
-        for (int i = 0; i < 5; ++i) runs.push_back(twin.secondsPerStep(2000));
-        std::sort(runs.begin(), runs.end());
-        return runs[2];
-    }();
-    return seconds;
-}
+// The game's frames, each second of them beside its bare twin's steps.
+class SideBySide {
+  public:
+    explicit SideBySide(GameRun& run) : run_(run) {}
 
-// Per frame: the CPU time, Box2D's step in the game's world (wall time), and the CPU time
-// over a bare twin's step.
-void reportRatio(benchmark::State& state, double cpuSeconds, double stepSeconds, long frames) {
-    const double frame = cpuSeconds / static_cast<double>(frames);
-    state.counters["frame_us"] = frame * 1e6;
-    state.counters["box2d_step_us"] = stepSeconds / static_cast<double>(frames) * 1e6;
-    state.counters["bare_step_us"] = bareStepSeconds() * 1e6;
-    state.counters["ratio"] = bareStepSeconds() > 0 ? frame / bareStepSeconds() : 0;
-}
-
-template <class Body>
-void timedFrames(benchmark::State& state, GameRun& run, Body&& body) {
-    double cpu = 0, step = 0;
-    long frames = 0;
-    for (auto _ : state) {
-        const double stepBefore = run.physics->nativeStepSeconds();
-        const long framesBefore = run.engine.time().frameCount();
-        const double start = bench::threadSeconds();
-        body();
-        cpu += bench::threadSeconds() - start;
-        step += run.physics->nativeStepSeconds() - stepBefore;
-        frames += run.engine.time().frameCount() - framesBefore;
+    // `seconds` of play in pieces of a second.
+    void run(float seconds) {
+        int frames = static_cast<int>(seconds / GameRun::kFrame + 0.5f);
+        while (frames > 0) {
+            const int piece = std::min(frames, kPiece);
+            twinSteps(piece);
+            timed([&] { run_.frames(piece); });
+            frames -= piece;
+        }
     }
-    reportRatio(state, cpu, step, frames);
-}
+    // A call a player's touch would make (play, retry), timed as the game's.
+    void call(const std::function<void()>& what) { timed(what); }
+
+    void report(benchmark::State& state) const {
+        const double frame = game_ / static_cast<double>(frames_);
+        const double bare = bare_ / static_cast<double>(twinSteps_);
+        state.counters["frame_us"] = frame * 1e6;
+        state.counters["bare_step_us"] = bare * 1e6;
+        state.counters["ratio"] = frame / bare;
+        state.counters["box2d_step_us"] = box2d_ / static_cast<double>(frames_) * 1e6;
+        if (rebuilds_ == 0) return;
+        const double rebuild = rebuild_ / static_cast<double>(frames_);
+        state.counters["bare_rebuild_us"] = rebuild * 1e6;
+        state.counters["ratio_rebuilt"] = frame / (bare + rebuild);
+    }
+
+  private:
+    static constexpr int kPiece = 50;
+
+    void timed(const std::function<void()>& what) {
+        const int loads = run_.engine.sceneLoads();
+        const long framesBefore = run_.engine.time().frameCount();
+        const double stepBefore = run_.physics->nativeStepSeconds();
+        const double start = threadSeconds();
+        what();
+        game_ += threadSeconds() - start;
+        box2d_ += run_.physics->nativeStepSeconds() - stepBefore;
+        frames_ += run_.engine.time().frameCount() - framesBefore;
+        if (run_.engine.sceneLoads() != loads) reloaded_ = true;
+    }
+
+    // A twin of the world as it stands: once it has stepped once (finding its pairs, as
+    // the game's world has), `steps` steps of it are timed. After a reload the twin's
+    // making and its first step are what a bare program's retry costs.
+    void twinSteps(int steps) {
+        const double start = threadSeconds();
+        BareTwin twin(*run_.physics);
+        twin.step();
+        if (reloaded_) {
+            rebuild_ += threadSeconds() - start;
+            ++rebuilds_;
+            reloaded_ = false;
+        }
+        bare_ += twin.secondsFor(steps);
+        twinSteps_ += steps;
+    }
+
+    GameRun& run_;
+    double game_ = 0, bare_ = 0, box2d_ = 0, rebuild_ = 0;
+    long frames_ = 0, twinSteps_ = 0;
+    int rebuilds_ = 0;
+    bool reloaded_ = false;
+};
 
 void idle(benchmark::State& state) {
-    bareStepSeconds();
     GameRun run(1080, 1920, false);
     if (!run.ok) return state.SkipWithError("the game scene did not start");
-    timedFrames(state, run, [&] { run.run(10); });
+    SideBySide measured(run);
+    for (auto _ : state) measured.run(10);
+    measured.report(state);
 }
 BENCHMARK(idle)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 void driving(benchmark::State& state) {
-    bareStepSeconds();  // first, with no other engine alive
     GameRun run(1080, 1920, false);
     if (!run.ok || !run.startDriving()) return state.SkipWithError("the game scene did not start");
     run.frames(100);
-    // 10 s of driving per iteration; every 60 s of driving the car starts over, so that the
-    // figure stays on the first stretch of the course, where the bot drives too.
+    // 10 s of driving per iteration; every 60 s of driving the car starts over (not timed),
+    // so that the figure stays on the first stretch of the course, where the bot drives too.
+    SideBySide measured(run);
     int iterations = 0;
-    timedFrames(state, run, [&] {
-        run.run(10);
+    for (auto _ : state) {
+        measured.run(10);
         if (++iterations % 6 == 0) {
-            state.PauseTiming();
             FollowCamera::instance->ReloadGame(0);
             run.frames(2);
             run.startDriving();
-            state.ResumeTiming();
         }
-    });
+    }
+    measured.report(state);
 }
 BENCHMARK(driving)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 void bot(benchmark::State& state) {
-    bareStepSeconds();
     GameRun run(1080, 1920, false);
     if (!run.ok) return state.SkipWithError("the game scene did not start");
+    SideBySide measured(run);
     // One cycle of the bot: 40 s of game time ending in a reload.
-    timedFrames(state, run, [&] {
-        FollowCamera::instance->PlayGame();
-        run.run(2);
-        run.touch(GameRun::kRight, GameRun::Touch::Press);
-        run.run(20);
-        run.touch(GameRun::kRight, GameRun::Touch::Release);
-        run.run(3);
-        run.touch(GameRun::kRight, GameRun::Touch::Press);
-        run.run(14.9f);
-        run.touch(GameRun::kRight, GameRun::Touch::Release);
-        FollowCamera::instance->ReloadGame(0);
-        run.run(0.1f);
-    });
+    for (auto _ : state) {
+        measured.call([] { FollowCamera::instance->PlayGame(); });
+        measured.run(2);
+        measured.call([&] { run.touch(GameRun::kRight, GameRun::Touch::Press); });
+        measured.run(20);
+        measured.call([&] { run.touch(GameRun::kRight, GameRun::Touch::Release); });
+        measured.run(3);
+        measured.call([&] { run.touch(GameRun::kRight, GameRun::Touch::Press); });
+        measured.run(14.9f);
+        measured.call([&] { run.touch(GameRun::kRight, GameRun::Touch::Release); });
+        measured.call([] { FollowCamera::instance->ReloadGame(0); });
+        measured.run(0.1f);
+    }
+    measured.report(state);
 }
 BENCHMARK(bot)->Unit(benchmark::kMillisecond)->Iterations(15);
 

@@ -72,6 +72,8 @@ class PhysicsWorld final : public EngineSystem {
     int nativeJointCount() const;
     // Broad-phase entries (one per segment of a line, one per other shape) in the world now.
     int nativeProxyCount() const;
+    // The Box2D world itself, read-only, for benchmarks that copy it into a bare one.
+    const b2World& nativeWorld() const { return *world_; }
     Engine& engine() const { return engine_; }
 
   private:
