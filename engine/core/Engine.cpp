@@ -69,6 +69,7 @@ GameObject* Engine::createObject(std::string name, Transform* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     structureChanged();
     GameObject* object = objects_.back().get();
+    object->serial_ = ++objectSerials_;
     if (parent) object->transform().setParent(parent, false);
     object->refreshActiveInHierarchy();
     building_.push_back(object);
@@ -132,6 +133,7 @@ void Engine::destroy(GameObject* object, float delay) {
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
+        if (!o->destroyRequested_) doomedObjects_.push_back(o);
         o->destroyRequested_ = true;
         for (auto& c : o->components_) c->destroyRequested_ = true;
         for (Transform* child : o->transform().children()) stack.push_back(&child->gameObject());
@@ -146,6 +148,7 @@ void Engine::destroy(Component* component) {
         return;
     }
     component->destroyRequested_ = true;
+    doomedComponents_.push_back(component);
     destroyQueued_ = true;
 }
 
@@ -481,47 +484,66 @@ void Engine::runRoutines() {
 // ---- destruction ------------------------------------------------------------------------------
 
 void Engine::destroyPending() {
+    auto bySerial = [](const GameObject* a, const GameObject* b) {
+        return a->serial_ < b->serial_;
+    };
     while (destroyQueued_) {
         destroyQueued_ = false;
         structureChanged();
         // 1. Components destroyed on their own, and whole objects: switch off, tell them.
+        // Both in the order of the objects' list (and a component's own list), whatever
+        // the order they were destroyed in.
         std::vector<GameObject*> doomedObjects;
         std::vector<Component*> doomedComponents;
-        for (auto& object : objects_) {
-            if (object->destroyRequested_) {
-                doomedObjects.push_back(object.get());
-                continue;
-            }
-            for (auto& c : object->components_)
-                if (c->destroyRequested_) doomedComponents.push_back(c.get());
-        }
-        auto retire = [](Component& c) {
+        doomedObjects.swap(doomedObjects_);
+        doomedComponents.swap(doomedComponents_);
+        std::sort(doomedObjects.begin(), doomedObjects.end(), bySerial);
+        // One that goes with its object is told with the object's.
+        std::erase_if(doomedComponents,
+                      [](const Component* c) { return c->gameObject_->destroyRequested_; });
+        auto placeOf = [](const Component* c) {
+            const auto& list = c->gameObject_->components_;
+            return std::find_if(list.begin(), list.end(),
+                                [c](const std::unique_ptr<Component>& p) { return p.get() == c; }) -
+                   list.begin();
+        };
+        std::sort(doomedComponents.begin(), doomedComponents.end(),
+                  [&](const Component* a, const Component* b) {
+                      if (a->gameObject_ != b->gameObject_)
+                          return a->gameObject_->serial_ < b->gameObject_->serial_;
+                      return placeOf(a) < placeOf(b);
+                  });
+        bool behaviourDied = false;
+        auto retire = [&behaviourDied](Component& c) {
             c.refreshActive();  // destroyRequested: reads as inactive now
             c.onDestroy();
-            if (Behaviour* b = c.asBehaviour()) b->dead_ = true;
+            if (Behaviour* b = c.asBehaviour()) {
+                b->dead_ = true;
+                behaviourDied = true;
+            }
         };
-        for (Component* c : doomedComponents) {
-            c->destroyRequested_ = true;
-            retire(*c);
-        }
+        for (Component* c : doomedComponents) retire(*c);
         for (GameObject* o : doomedObjects)
             for (auto& c : o->components_) {
                 c->destroyRequested_ = true;
                 retire(*c);
             }
         // 2. Out of the engine's lists, while the memory is still there.
-        auto isDead = [](Behaviour* b) { return b->dead_; };
-        std::erase_if(behaviours_, isDead);
-        passesStale_ = true;
-        std::erase_if(added_, isDead);
-        std::erase_if(toStart_, isDead);
-        std::erase_if(timers_, [](const Timer& t) { return t.behaviour && t.behaviour->dead_; });
-        for (auto& r : routines_)
-            if (r.handle && r.owner->dead_) {
-                r.handle.destroy();
-                r.handle = {};
-            }
-        std::erase_if(routines_, [](const RoutineEntry& r) { return !r.handle; });
+        if (behaviourDied) {
+            auto isDead = [](Behaviour* b) { return b->dead_; };
+            std::erase_if(behaviours_, isDead);
+            passesStale_ = true;
+            std::erase_if(added_, isDead);
+            std::erase_if(toStart_, isDead);
+            std::erase_if(timers_,
+                          [](const Timer& t) { return t.behaviour && t.behaviour->dead_; });
+            for (auto& r : routines_)
+                if (r.handle && r.owner->dead_) {
+                    r.handle.destroy();
+                    r.handle = {};
+                }
+            std::erase_if(routines_, [](const RoutineEntry& r) { return !r.handle; });
+        }
         // 3. Free them.
         for (Component* c : doomedComponents) {
             auto& list = c->gameObject_->components_;
@@ -533,8 +555,25 @@ void Engine::destroyPending() {
             for (Transform* child : o->transform_.children_) child->parent_ = nullptr;
             o->transform_.children_.clear();
         }
-        std::erase_if(objects_,
-                      [](const std::unique_ptr<GameObject>& o) { return o->destroyRequested_; });
+        if (!doomedObjects.empty()) {
+            // The list is in creation order: what goes lies from the oldest doomed on. Those
+            // destroyed by an OnDestroy above wait for the next pass.
+            auto first =
+                std::lower_bound(objects_.begin(), objects_.end(), doomedObjects.front(),
+                                 [&](const std::unique_ptr<GameObject>& o, const GameObject* d) {
+                                     return bySerial(o.get(), d);
+                                 });
+            std::size_t next = 0;
+            objects_.erase(std::remove_if(first, objects_.end(),
+                                          [&](const std::unique_ptr<GameObject>& o) {
+                                              if (next == doomedObjects.size() ||
+                                                  o.get() != doomedObjects[next])
+                                                  return false;
+                                              ++next;
+                                              return true;
+                                          }),
+                           objects_.end());
+        }
         // Lists cached while the doomed were still there (from their OnDestroy) are stale.
         structureChanged();
     }

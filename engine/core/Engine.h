@@ -162,6 +162,11 @@ class Engine {
     std::vector<GameObject*> building_;
     int buildDepth_ = 0;
     bool destroyQueued_ = false;
+    // What destroy() marked since the last pass: objects (each of a subtree) and single
+    // components, so that a pass looks at those alone rather than the whole scene.
+    std::vector<GameObject*> doomedObjects_;
+    std::vector<Component*> doomedComponents_;
+    std::uint64_t objectSerials_ = 0;
     std::uint64_t sequence_ = 0;
     std::uint64_t structureVersion_ = 0;
 

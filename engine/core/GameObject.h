@@ -103,7 +103,8 @@ class GameObject final : public Object {
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool survivesLoad_ = false;
-    bool built_ = false;  // its BuildScope has closed; components may come to life
+    bool built_ = false;        // its BuildScope has closed; components may come to life
+    std::uint64_t serial_ = 0;  // its place in the engine's list: objects are listed as made
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

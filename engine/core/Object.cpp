@@ -2,11 +2,6 @@
 
 namespace rl::detail {
 
-HandleTable& handleTable() {
-    static HandleTable table;
-    return table;
-}
-
 std::uint32_t HandleTable::acquire() {
     if (!freeSlots.empty()) {
         std::uint32_t slot = freeSlots.back();

@@ -16,7 +16,12 @@ struct HandleTable {
     std::uint32_t acquire();
     void release(std::uint32_t slot);
 };
-HandleTable& handleTable();
+// Constant-initialised, so it is there before any object is made and outlives them all;
+// inline, since every Ref's read looks at it.
+inline constinit HandleTable g_handleTable;
+inline HandleTable& handleTable() {
+    return g_handleTable;
+}
 }  // namespace detail
 
 class Object {
