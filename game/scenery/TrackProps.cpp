@@ -59,14 +59,18 @@ void CarStation::Start() {
 }
 
 void CarStation::Update() {
-    if (!sp) return;
+    rl::SpriteRenderer* main = sp.get();
+    if (!main) return;
     const int theme = theme_.getInt();
     const bool hidden = isCar && car_.getInt() == kHiddenWithCar;
-    sp->setEnabled(!hidden);
+    main->setEnabled(!hidden);
     if (hidden || theme < 0 || static_cast<std::size_t>(theme) >= StColor.size()) return;
+    // Written only when it differs: the tint of a theme stays for a whole run.
     const rl::Color tint = StColor[static_cast<std::size_t>(theme)];
-    sp->setColor(tint);
-    if (!isCar && spLight) spLight->setColor(tint);
+    if (main->color() != tint) main->setColor(tint);
+    if (isCar) return;
+    if (rl::SpriteRenderer* light = spLight.get(); light && light->color() != tint)
+        light->setColor(tint);
 }
 
 void CarStoper::bind(rl::TypeRegistry& r) {
