@@ -148,6 +148,53 @@ TEST_F(Lifecycle, DestroyingOneComponentKeepsTheObject) {
     EXPECT_EQ(object->getComponents<Probe>().size(), 1u);
 }
 
+// Destroys another object as it goes itself.
+class TakesAlong : public Probe {
+  public:
+    Ref<GameObject> other;
+    void OnDestroy() override {
+        Probe::OnDestroy();
+        if (other) engine().destroy(other.get());
+    }
+};
+
+TEST_F(Lifecycle, DestructionIsToldInTheSceneOrderWhateverTheOrderOfTheCalls) {
+    auto probe = [&](const char* name, GameObject* parent = nullptr) {
+        GameObject* o = engine.createObject(name, parent ? &parent->transform() : nullptr);
+        o->addComponent<Probe>()->label = name;
+        return o;
+    };
+    GameObject* a = probe("a");
+    GameObject* b = probe("b");
+    probe("c", a);
+    GameObject* d = probe("d");
+    auto* single = d->addComponent<Probe>();
+    single->label = "d2";
+    GameObject* e = probe("e");
+    GameObject* f = probe("f");
+    auto* along = e->addComponent<TakesAlong>();
+    along->label = "e2";
+    along->other = f;
+    engine.frame(0.02f);
+    journal().clear();
+    engine.destroy(e);
+    engine.destroy(single);
+    engine.destroy(b);
+    engine.destroy(a);  // c goes with it
+    engine.frame(0.02f);
+    std::vector<std::string> told;
+    for (const std::string& line : journal())
+        if (line.ends_with(".OnDestroy")) told.push_back(line);
+    // Single components first, then whole objects as they were made; f, destroyed by e's
+    // OnDestroy, is told too.
+    EXPECT_EQ(told,
+              (std::vector<std::string>{"d2.OnDestroy", "a.OnDestroy", "b.OnDestroy", "c.OnDestroy",
+                                        "e.OnDestroy", "e2.OnDestroy", "f.OnDestroy"}));
+    ASSERT_EQ(engine.objects().size(), 1u);
+    EXPECT_EQ(engine.objects()[0].get(), d);
+    EXPECT_EQ(d->getComponents<Probe>().size(), 1u);
+}
+
 TEST_F(Lifecycle, ReparentingKeepsWorldPlacement) {
     GameObject* a = engine.createObject("A");
     a->transform().setLocalPosition({10, 5, 0});
