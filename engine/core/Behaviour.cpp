@@ -58,4 +58,8 @@ void Behaviour::StopAllCoroutines() {
     engine().stopRoutines(*this);
 }
 
+void Behaviour::bind(TypeRegistry& r) {
+    r.add<Behaviour, Component>("Behaviour");
+}
+
 }  // namespace rl

@@ -25,6 +25,8 @@ struct Collision2D {
 
 class Behaviour : public Component {
   public:
+    static void bind(TypeRegistry& r);  // the base every behaviour class registers on
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void OnDisable() {}

@@ -9,9 +9,12 @@ class Behaviour;
 class GameObject;
 class Transform;
 class Engine;
+class TypeRegistry;
 
 class Component : public Object {
   public:
+    static void bind(TypeRegistry& r);  // its fields by name
+
     GameObject& gameObject() const { return *gameObject_; }
     Transform& transform() const;
     Engine& engine() const;

@@ -18,6 +18,8 @@ class Engine;
 
 class GameObject final : public Object {
   public:
+    static void bind(TypeRegistry& r);  // its fields by name
+
     // Objects are made by Engine::createObject.
     GameObject(Engine& engine, std::string name);
     ~GameObject() override;

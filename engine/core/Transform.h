@@ -11,6 +11,8 @@ namespace rl {
 
 class Transform final : public Component {
   public:
+    static void bind(TypeRegistry& r);  // its fields by name
+
     Vec3 localPosition() const { return localPosition_; }
     float localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
