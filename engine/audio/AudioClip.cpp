@@ -6,6 +6,8 @@
 #include <mutex>
 #include <optional>
 
+#include "engine/core/Registry.h"
+
 namespace rl {
 
 namespace {
@@ -73,6 +75,10 @@ std::unique_ptr<AudioClip> makeClip(const std::string& name, const nlohmann::jso
         return nullptr;
     }
     return std::make_unique<AudioClip>(name, made(wanted));
+}
+
+void AudioClip::bind(TypeRegistry& r) {
+    r.add<AudioClip>("AudioClip");
 }
 
 }  // namespace rl

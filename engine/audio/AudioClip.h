@@ -14,8 +14,11 @@
 
 namespace rl {
 
+class TypeRegistry;
+
 class AudioClip final : public Asset {
   public:
+    static void bind(TypeRegistry& r);  // its class by name (an asset has no fields)
     using Samples = std::shared_ptr<const ClipSamples>;
     AudioClip(std::string name, Samples samples);
     // Samples still being made; nullptr when made reads as a clip of no length.

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 
 namespace rl {
 
@@ -86,6 +87,28 @@ void AudioSource::onActiveChanged(bool active) {
     mixer_->configure(voice_, settings_);
     if (playWhenAlive_ || (playOnAwake && settings_.clip)) mixer_->play(voice_);
     playWhenAlive_ = false;
+}
+
+void AudioSource::bind(TypeRegistry& r) {
+    r.add<AudioSource, Component>("AudioSource")
+        .property<const AudioClip*>(
+            "clip", [](AudioSource& s) { return s.clip(); },
+            [](AudioSource& s, const AudioClip* const& v) { s.setClip(v); })
+        .property<float>(
+            "volume", [](AudioSource& s) { return s.volume(); },
+            [](AudioSource& s, const float& v) { s.setVolume(v); })
+        .property<float>(
+            "pitch", [](AudioSource& s) { return s.pitch(); },
+            [](AudioSource& s, const float& v) { s.setPitch(v); })
+        .property<bool>(
+            "loop", [](AudioSource& s) { return s.loop(); },
+            [](AudioSource& s, const bool& v) { s.setLoop(v); })
+        .field("playOnAwake", &AudioSource::playOnAwake)
+        // Writing true plays the clip from its start, false stops it.
+        .property<bool>(
+            "playing", [](AudioSource& s) { return s.isPlaying(); },
+            [](AudioSource& s, const bool& v) { v ? s.play() : s.stop(); })
+        .property<float>("time", [](AudioSource& s) { return s.time(); });
 }
 
 }  // namespace rl

@@ -11,6 +11,8 @@ class AudioClip;
 
 class AudioSource final : public Component {
   public:
+    static void bind(TypeRegistry& r);  // its fields by name
+
     bool playOnAwake = true;  // play the clip when the source comes to life
 
     const AudioClip* clip() const { return settings_.clip; }
