@@ -309,4 +309,57 @@ std::uint64_t Collider2D::placementStamp() const {
     return physics::chainStampBelow(transform(), body_ ? body_->transform().parent() : nullptr);
 }
 
+// ---- registration ---------------------------------------------------------------------------
+
+void Collider2D::bind(TypeRegistry& r) {
+    using C = Collider2D;
+    auto trigger = [](C& c) { return c.isTrigger(); };
+    auto setTrigger = [](C& c, const bool& v) { c.setTrigger(v); };
+    r.add<C, Component>("Collider2D")
+        .property<bool>("isTrigger", trigger, setTrigger)
+        .property<bool>("trigger", trigger, setTrigger)
+        .property<float>(
+            "density", [](C& c) { return c.density(); },
+            [](C& c, const float& v) { c.setDensity(v); })
+        .property<float>(
+            "friction", [](C& c) { return c.friction(); },
+            [](C& c, const float& v) { c.setFriction(v); })
+        .property<float>(
+            "bounciness", [](C& c) { return c.bounciness(); },
+            [](C& c, const float& v) { c.setBounciness(v); })
+        .property<Vec2>(
+            "offset", [](C& c) { return c.offset(); }, [](C& c, const Vec2& v) { c.setOffset(v); });
+}
+
+void BoxCollider2D::bind(TypeRegistry& r) {
+    r.add<BoxCollider2D, Collider2D>("BoxCollider2D")
+        .property<Vec2>(
+            "size", [](BoxCollider2D& c) { return c.size(); },
+            [](BoxCollider2D& c, const Vec2& v) { c.setSize(v); });
+}
+
+void CircleCollider2D::bind(TypeRegistry& r) {
+    r.add<CircleCollider2D, Collider2D>("CircleCollider2D")
+        .property<float>(
+            "radius", [](CircleCollider2D& c) { return c.radius(); },
+            [](CircleCollider2D& c, const float& v) { c.setRadius(v); });
+}
+
+void PolygonCollider2D::bind(TypeRegistry& r) {
+    r.add<PolygonCollider2D, Collider2D>("PolygonCollider2D")
+        .property<std::vector<Vec2>>(
+            "points", [](PolygonCollider2D& c) { return c.points(); },
+            [](PolygonCollider2D& c, const std::vector<Vec2>& v) { c.setPoints(v); });
+}
+
+void EdgeCollider2D::bind(TypeRegistry& r) {
+    r.add<EdgeCollider2D, Collider2D>("EdgeCollider2D")
+        .property<std::vector<Vec2>>(
+            "points", [](EdgeCollider2D& c) { return c.points(); },
+            [](EdgeCollider2D& c, const std::vector<Vec2>& v) { c.setPoints(v); })
+        .property<bool>(
+            "oneSided", [](EdgeCollider2D& c) { return c.oneSided(); },
+            [](EdgeCollider2D& c, const bool& v) { c.setOneSided(v); });
+}
+
 }  // namespace rl

@@ -59,6 +59,8 @@ struct ColliderShape {
 
 class Collider2D : public Component {
   public:
+    static void bind(TypeRegistry& r);  // its fields by name
+
     bool isTrigger() const { return trigger_; }
     void setTrigger(bool trigger);
     float density() const { return density_; }  // kilograms per square metre
@@ -130,6 +132,8 @@ class Collider2D : public Component {
 
 class BoxCollider2D final : public Collider2D {
   public:
+    static void bind(TypeRegistry& r);  // its fields by name
+
     Vec2 size() const { return size_; }
     void setSize(Vec2 size);
 
@@ -140,6 +144,8 @@ class BoxCollider2D final : public Collider2D {
 
 class CircleCollider2D final : public Collider2D {
   public:
+    static void bind(TypeRegistry& r);  // its fields by name
+
     float radius() const { return radius_; }
     void setRadius(float radius);
 
@@ -151,6 +157,8 @@ class CircleCollider2D final : public Collider2D {
 // A filled polygon; concave outlines are cut into triangles.
 class PolygonCollider2D final : public Collider2D {
   public:
+    static void bind(TypeRegistry& r);  // its fields by name
+
     const std::vector<Vec2>& points() const { return points_; }
     void setPoints(std::vector<Vec2> points);
 
@@ -164,6 +172,8 @@ class PolygonCollider2D final : public Collider2D {
 // ground surface needs no more, and costs the physics half as much.
 class EdgeCollider2D final : public Collider2D {
   public:
+    static void bind(TypeRegistry& r);  // its fields by name
+
     const std::vector<Vec2>& points() const { return points_; }
     void setPoints(std::vector<Vec2> points);
     bool oneSided() const { return oneSided_; }

@@ -1,6 +1,10 @@
 #include "engine/physics/Rigidbody2D.h"
 
+#include <string>
+
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -254,6 +258,92 @@ void Rigidbody2D::addTorque(float torque, ForceMode mode) {
         body_->ApplyTorque(torque, true);
     else
         body_->ApplyAngularImpulse(torque, true);
+}
+
+// ---- registration ---------------------------------------------------------------------------
+
+namespace {
+
+const char* bodyTypeName(BodyType type) {
+    switch (type) {
+        case BodyType::Dynamic:
+            return "Dynamic";
+        case BodyType::Kinematic:
+            return "Kinematic";
+        case BodyType::Static:
+            return "Static";
+    }
+    return "Dynamic";
+}
+
+void setBodyTypeByName(Rigidbody2D& body, const std::string& name) {
+    for (BodyType type : {BodyType::Dynamic, BodyType::Kinematic, BodyType::Static})
+        if (name == bodyTypeName(type)) return body.setBodyType(type);
+    log::error("Rigidbody2D on " + body.gameObject().path() + ": no body type \"" + name +
+               "\" (Dynamic, Kinematic or Static)");
+}
+
+void setFreeze(Rigidbody2D& body, RigidbodyConstraints flag, bool on) {
+    int bits = static_cast<int>(body.constraints());
+    bits = on ? (bits | static_cast<int>(flag)) : (bits & ~static_cast<int>(flag));
+    body.setConstraints(static_cast<RigidbodyConstraints>(bits));
+}
+
+}  // namespace
+
+void Rigidbody2D::bind(TypeRegistry& r) {
+    using B = Rigidbody2D;
+    auto kinematic = [](B& b) { return b.isKinematic(); };
+    auto setKinematic = [](B& b, const bool& v) { b.setKinematic(v); };
+    r.add<B, Component>("Rigidbody2D")
+        .property<std::string>(
+            "bodyType", [](B& b) { return std::string(bodyTypeName(b.bodyType())); },
+            setBodyTypeByName)
+        .property<bool>("isKinematic", kinematic, setKinematic)
+        .property<bool>("kinematic", kinematic, setKinematic)
+        .property<float>(
+            "mass", [](B& b) { return b.mass(); }, [](B& b, const float& v) { b.setMass(v); })
+        .property<bool>(
+            "useAutoMass", [](B& b) { return b.useAutoMass(); },
+            [](B& b, const bool& v) { b.setUseAutoMass(v); })
+        .property<float>(
+            "gravityScale", [](B& b) { return b.gravityScale(); },
+            [](B& b, const float& v) { b.setGravityScale(v); })
+        .property<float>(
+            "linearDrag", [](B& b) { return b.linearDrag(); },
+            [](B& b, const float& v) { b.setLinearDrag(v); })
+        .property<float>(
+            "angularDrag", [](B& b) { return b.angularDrag(); },
+            [](B& b, const float& v) { b.setAngularDrag(v); })
+        .property<int>(
+            "constraints", [](B& b) { return static_cast<int>(b.constraints()); },
+            [](B& b, const int& v) {
+                if (v < 0 || v > 7)
+                    return log::error("Rigidbody2D on " + b.gameObject().path() +
+                                      ": constraints are flags 0..7");
+                b.setConstraints(static_cast<RigidbodyConstraints>(v));
+            })
+        .property<bool>(
+            "freezePositionX",
+            [](B& b) { return hasFlag(b.constraints(), RigidbodyConstraints::FreezePositionX); },
+            [](B& b, const bool& v) { setFreeze(b, RigidbodyConstraints::FreezePositionX, v); })
+        .property<bool>(
+            "freezePositionY",
+            [](B& b) { return hasFlag(b.constraints(), RigidbodyConstraints::FreezePositionY); },
+            [](B& b, const bool& v) { setFreeze(b, RigidbodyConstraints::FreezePositionY, v); })
+        .property<bool>(
+            "freezeRotation",
+            [](B& b) { return hasFlag(b.constraints(), RigidbodyConstraints::FreezeRotation); },
+            [](B& b, const bool& v) { setFreeze(b, RigidbodyConstraints::FreezeRotation, v); })
+        .property<Vec2>(
+            "velocity", [](B& b) { return b.velocity(); },
+            [](B& b, const Vec2& v) { b.setVelocity(v); })
+        .property<float>(
+            "angularVelocity", [](B& b) { return b.angularVelocity(); },
+            [](B& b, const float& v) { b.setAngularVelocity(v); })
+        .property<bool>(
+            "simulated", [](B& b) { return b.simulated(); },
+            [](B& b, const bool& v) { b.setSimulated(v); });
 }
 
 }  // namespace rl

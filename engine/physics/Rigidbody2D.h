@@ -42,6 +42,8 @@ enum class ForceMode {
 
 class Rigidbody2D final : public Component {
   public:
+    static void bind(TypeRegistry& r);  // its fields by name
+
     BodyType bodyType() const { return type_; }
     void setBodyType(BodyType type);
     bool isKinematic() const { return type_ == BodyType::Kinematic; }

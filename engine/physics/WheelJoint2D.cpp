@@ -1,6 +1,7 @@
 #include "engine/physics/WheelJoint2D.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Registry.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -215,6 +216,48 @@ void WheelJoint2D::setMaxMotorTorque(float newtonMetres) {
 
 float WheelJoint2D::jointSpeed() const {
     return joint_ ? joint_->GetJointAngularSpeed() * kRadToDeg : 0;
+}
+
+// ---- registration ---------------------------------------------------------------------------
+
+void WheelJoint2D::bind(TypeRegistry& r) {
+    using J = WheelJoint2D;
+    auto useMotor = [](J& j) { return j.useMotor(); };
+    auto setUseMotor = [](J& j, const bool& v) { j.setUseMotor(v); };
+    auto speed = [](J& j) { return j.motor().motorSpeed; };
+    auto setSpeed = [](J& j, const float& v) { j.setMotorSpeed(v); };
+    auto torque = [](J& j) { return j.motor().maxMotorTorque; };
+    auto setTorque = [](J& j, const float& v) { j.setMaxMotorTorque(v); };
+    r.add<J, Component>("WheelJoint2D")
+        .property<Ref<Rigidbody2D>>(
+            "connectedBody", [](J& j) { return Ref<Rigidbody2D>(j.connectedBody()); },
+            [](J& j, const Ref<Rigidbody2D>& v) { j.setConnectedBody(v.get()); })
+        .property<Vec2>(
+            "anchor", [](J& j) { return j.anchor(); }, [](J& j, const Vec2& v) { j.setAnchor(v); })
+        .property<Vec2>(
+            "connectedAnchor", [](J& j) { return j.connectedAnchor(); },
+            [](J& j, const Vec2& v) { j.setConnectedAnchor(v); })
+        .property<bool>(
+            "autoConfigureConnectedAnchor", [](J& j) { return j.autoConfigureConnectedAnchor(); },
+            [](J& j, const bool& v) { j.setAutoConfigureConnectedAnchor(v); })
+        .property<bool>(
+            "enableCollision", [](J& j) { return j.enableCollision(); },
+            [](J& j, const bool& v) { j.setEnableCollision(v); })
+        .property<float>(
+            "suspensionFrequency", [](J& j) { return j.suspensionFrequency(); },
+            [](J& j, const float& v) { j.setSuspensionFrequency(v); })
+        .property<float>(
+            "suspensionDampingRatio", [](J& j) { return j.suspensionDampingRatio(); },
+            [](J& j, const float& v) { j.setSuspensionDampingRatio(v); })
+        .property<float>(
+            "suspensionAngle", [](J& j) { return j.suspensionAngle(); },
+            [](J& j, const float& v) { j.setSuspensionAngle(v); })
+        .property<bool>("useMotor", useMotor, setUseMotor)
+        .property<float>("motorSpeed", speed, setSpeed)
+        .property<float>("maxMotorTorque", torque, setTorque)
+        .property<bool>("motor.enabled", useMotor, setUseMotor)
+        .property<float>("motor.speed", speed, setSpeed)
+        .property<float>("motor.torque", torque, setTorque);
 }
 
 }  // namespace rl

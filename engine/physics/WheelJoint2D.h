@@ -20,6 +20,8 @@ struct JointMotor2D {
 
 class WheelJoint2D final : public Component {
   public:
+    static void bind(TypeRegistry& r);  // its fields by name
+
     // The wheel; empty holds this body to a fixed point of the world.
     Rigidbody2D* connectedBody() const { return connectedBody_.get(); }
     void setConnectedBody(Rigidbody2D* body);
