@@ -1,5 +1,6 @@
 #include "engine/ui/Button.h"
 
+#include "engine/core/Registry.h"
 #include "engine/ui/Listeners.h"
 
 namespace rl {
@@ -46,6 +47,18 @@ void Button::onPressLost() {
         if (const Object* target = call.target.get(); target && !target->destroyRequested())
             release.push_back(call);
     invokeAll(release);
+}
+
+void Button::bind(TypeRegistry& r) {
+    r.add<Button, Component>("Button")
+        .field("interactable", &Button::interactable)
+        .field("onClick", &Button::onClick)
+        .field("onDown", &Button::onDown)
+        .field("onUp", &Button::onUp)
+        .field("normalColor", &Button::normalColor)
+        .field("pressedColor", &Button::pressedColor)
+        .field("disabledColor", &Button::disabledColor)
+        .property<bool>("pressed", [](Button& b) { return b.pressed(); });
 }
 
 }  // namespace rl

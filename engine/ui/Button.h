@@ -14,6 +14,8 @@ namespace rl {
 
 class Button final : public PointerHandler {
   public:
+    static void bind(TypeRegistry& r);  // its fields by name
+
     bool interactable = true;
     std::vector<Call> onClick;
     std::vector<Call> onDown;

@@ -7,6 +7,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
+#include "engine/ui/EnumByName.h"
 #include "engine/ui/UISystem.h"
 
 namespace rl {
@@ -88,6 +90,22 @@ void Canvas::apply() {
     if (t.localScale() != wantedScale) t.setLocalScale(wantedScale);
     Vec3 wantedPosition{screen.x / 2, screen.y / 2, t.position().z};
     if (t.position() != wantedPosition) t.setPosition(wantedPosition);
+}
+
+void Canvas::bind(TypeRegistry& r) {
+    r.add<Canvas, Component>("Canvas")
+        .field("sortingOrder", &Canvas::sortingOrder)
+        .property<Vec2>(
+            "referenceResolution", [](Canvas& c) { return c.referenceResolution(); },
+            [](Canvas& c, const Vec2& v) { c.setReferenceResolution(v); })
+        .property<std::string>(
+            "screenMatchMode",
+            [](Canvas& c) { return std::string(screenMatchModeName(c.screenMatchMode)); },
+            byName("Canvas.screenMatchMode", &Canvas::screenMatchMode, &screenMatchModeFromName))
+        .property<float>(
+            "matchWidthOrHeight", [](Canvas& c) { return c.matchWidthOrHeight(); },
+            [](Canvas& c, const float& v) { c.setMatchWidthOrHeight(v); })
+        .property<float>("scaleFactor", [](Canvas& c) { return c.scaleFactor(); });
 }
 
 Canvas* canvasOf(const GameObject& object) {

@@ -30,6 +30,8 @@ std::optional<ScreenMatchMode> screenMatchModeFromName(std::string_view name);
 
 class Canvas final : public Component {
   public:
+    static void bind(TypeRegistry& r);  // its fields by name
+
     Canvas();
     ~Canvas() override;
     Canvas(const Canvas&) = delete;

@@ -4,6 +4,9 @@
 #include <array>
 #include <cmath>
 
+#include "engine/core/Registry.h"
+#include "engine/ui/EnumByName.h"
+
 namespace rl {
 
 namespace {
@@ -34,6 +37,29 @@ std::array<Vec2, 4> coverQuad(const std::array<Vec2, 4>& rect, Vec2 pictureSize,
                             up * ((growY - 1) * share(alignment.y));
     const Vec2 wide = across * growX, tall = up * growY;
     return {bottomLeft + tall, bottomLeft + tall + wide, bottomLeft + wide, bottomLeft};
+}
+
+void Graphic::bind(TypeRegistry& r) {
+    r.add<Graphic, Component>("Graphic")
+        .field("color", &Graphic::color)
+        .field("raycastTarget", &Graphic::raycastTarget);
+}
+
+void Image::bind(TypeRegistry& r) {
+    r.add<Image, Graphic>("Image")
+        .field("sprite", &Image::sprite)
+        .field("cover", &Image::cover)
+        .field("coverAlignment", &Image::coverAlignment);
+}
+
+void Text::bind(TypeRegistry& r) {
+    r.add<Text, Graphic>("Text")
+        .field("text", &Text::text)
+        .field("fontSize", &Text::fontSize)
+        .field("font", &Text::font)
+        .property<std::string>(
+            "alignment", [](Text& t) { return std::string(textAnchorName(t.alignment)); },
+            byName("Text.alignment", &Text::alignment, &textAnchorFromName));
 }
 
 }  // namespace rl

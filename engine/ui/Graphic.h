@@ -15,6 +15,8 @@ namespace rl {
 
 class Graphic : public Component {
   public:
+    static void bind(TypeRegistry& r);  // its fields by name
+
     Color color;                // multiplies the picture or the glyphs
     bool raycastTarget = true;  // whether pointer presses stop here
 
@@ -24,6 +26,8 @@ class Graphic : public Component {
 
 class Image final : public Graphic {
   public:
+    static void bind(TypeRegistry& r);  // its fields by name
+
     // A sprite asset (drawn by the renderer); none draws a plain rect in `color`.
     const Asset* sprite = nullptr;
     // Off: the picture is stretched over the rect. On: it keeps its proportions and covers
@@ -62,6 +66,8 @@ std::optional<TextAnchor> textAnchorFromName(std::string_view name);
 
 class Text final : public Graphic {
   public:
+    static void bind(TypeRegistry& r);  // its fields by name
+
     std::string text;
     int fontSize = 40;            // reference pixels
     const Asset* font = nullptr;  // a font asset; none uses the renderer's default font

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Listeners.h"
 #include "engine/ui/UIRect.h"
@@ -94,6 +95,28 @@ void Scrollbar::onPointerDown(const PointerEvent& event) {
 
 void Scrollbar::onDrag(const PointerEvent& event) {
     followPointer(event.position);
+}
+
+void Scrollbar::bind(TypeRegistry& r) {
+    r.add<Scrollbar, Component>("Scrollbar")
+        .field("interactable", &Scrollbar::interactable)
+        .field("handleRect", &Scrollbar::handleRect)
+        .field("onValueChanged", &Scrollbar::onValueChanged)
+        .property<float>(
+            "value", [](Scrollbar& s) { return s.value(); },
+            [](Scrollbar& s, const float& v) { s.setValue(v); })
+        .property<float>(
+            "size", [](Scrollbar& s) { return s.size(); },
+            [](Scrollbar& s, const float& v) { s.setSize(v); })
+        .property<std::string>(
+            "direction",
+            [](Scrollbar& s) { return std::string(scrollDirectionName(s.direction())); },
+            [](Scrollbar& s, const std::string& name) {
+                if (auto d = scrollDirectionFromName(name))
+                    s.setDirection(*d);
+                else
+                    log::error("Scrollbar.direction: unknown name '" + name + "'");
+            });
 }
 
 }  // namespace rl

@@ -21,6 +21,8 @@ std::optional<ScrollDirection> scrollDirectionFromName(std::string_view name);
 
 class Scrollbar final : public PointerHandler {
   public:
+    static void bind(TypeRegistry& r);  // its fields by name
+
     bool interactable = true;
     // The handle, whose anchors the bar sets along its direction; may be empty.
     Ref<UIRect> handleRect;

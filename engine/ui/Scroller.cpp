@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Registry.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/UIRect.h"
 
@@ -144,6 +145,23 @@ void Scroller::onEndDrag(const PointerEvent&) {
         velocity_ = 0;
         snapToNearest();
     }
+}
+
+void Scroller::bind(TypeRegistry& r) {
+    r.add<Scroller, Component>("Scroller")
+        .field("scrollSensitivity", &Scroller::scrollSensitivity)
+        .field("inertia", &Scroller::inertia)
+        .field("decelerationRate", &Scroller::decelerationRate)
+        .field("snapVelocityThreshold", &Scroller::snapVelocityThreshold)
+        .field("snapDuration", &Scroller::snapDuration)
+        .field("elasticity", &Scroller::elasticity)
+        .field("draggable", &Scroller::draggable)
+        .field("arrowKeys", &Scroller::arrowKeys)
+        .field("stepDuration", &Scroller::stepDuration)
+        .property<float>("position", [](Scroller& s) { return s.position(); })
+        .property<float>("velocity", [](Scroller& s) { return s.velocity(); })
+        .property<int>("totalCount", [](Scroller& s) { return s.totalCount(); })
+        .property<bool>("moving", [](Scroller& s) { return s.moving(); });
 }
 
 }  // namespace rl

@@ -19,6 +19,8 @@ namespace rl {
 
 class Scroller final : public PointerHandler {
   public:
+    static void bind(TypeRegistry& r);  // its fields by name
+
     // The feel, set in the scene.
     float scrollSensitivity = 1;      // entries per width of the rect dragged
     bool inertia = true;              // a flick carries on after the release

@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/ui/Canvas.h"
 
 namespace rl {
@@ -185,6 +186,29 @@ bool UIRect::containsScreenPoint(Vec2 screen) const {
     Vec2 lo = localMin();
     Vec2 hi = lo + size();
     return local.x >= lo.x && local.x <= hi.x && local.y >= lo.y && local.y <= hi.y;
+}
+
+namespace {
+
+// A Vec2 property of UIRect through its getter and setter.
+template <class Get, class Set>
+void rectProperty(TypeBuilder<UIRect>& b, const char* name, Get get, Set set) {
+    b.property<Vec2>(
+        name, [get](UIRect& r) { return (r.*get)(); },
+        [set](UIRect& r, const Vec2& v) { (r.*set)(v); });
+}
+
+}  // namespace
+
+void UIRect::bind(TypeRegistry& r) {
+    auto rect = r.add<UIRect, Component>("UIRect");
+    rectProperty(rect, "anchorMin", &UIRect::anchorMin, &UIRect::setAnchorMin);
+    rectProperty(rect, "anchorMax", &UIRect::anchorMax, &UIRect::setAnchorMax);
+    rectProperty(rect, "pivot", &UIRect::pivot, &UIRect::setPivot);
+    rectProperty(rect, "anchoredPosition", &UIRect::anchoredPosition, &UIRect::setAnchoredPosition);
+    rectProperty(rect, "sizeDelta", &UIRect::sizeDelta, &UIRect::setSizeDelta);
+    rect.property<Vec2>("screenCenter",
+                        [](UIRect& u) { return u.screenRect().value_or(ScreenRect{}).center(); });
 }
 
 }  // namespace rl

@@ -37,6 +37,8 @@ struct ScreenRect {
 
 class UIRect final : public Component {
   public:
+    static void bind(TypeRegistry& r);  // its fields by name
+
     // Non-finite values are refused with an error line, the rect unchanged.
     Vec2 anchorMin() const { return anchorMin_; }
     Vec2 anchorMax() const { return anchorMax_; }
