@@ -337,4 +337,20 @@ void Animator::apply() {
     if (target.active && (*target.active || !blending)) gameObject().setActive(*target.active);
 }
 
+void AnimationController::bind(TypeRegistry& r) {
+    r.add<AnimationController>("AnimationController");
+}
+
+void Animator::bind(TypeRegistry& r) {
+    r.add<Animator, Component>("Animator")
+        .property<const AnimationController*>(
+            "controller", [](Animator& a) { return a.controller(); },
+            [](Animator& a, const AnimationController* const& v) { a.setController(v); })
+        .property<float>(
+            "speed", [](Animator& a) { return a.speed(); },
+            [](Animator& a, const float& v) { a.setSpeed(v); })
+        .property<std::string>("state", [](Animator& a) { return a.state(); })
+        .property<std::string>("trigger", [](Animator& a) { return a.lastTrigger(); });
+}
+
 }  // namespace rl

@@ -51,6 +51,7 @@ struct AnimationDef {
 
 class AnimationController final : public Asset {
   public:
+    static void bind(TypeRegistry& r);  // its class by name (an asset has no fields)
     // The definition is assumed valid (see makeAnimationController for checked input).
     AnimationController(std::string name, AnimationDef def);
     const AnimationState* state(std::string_view name) const;
@@ -78,6 +79,8 @@ Pose samplePose(const AnimationState& state, float normalizedTime);
 
 class Animator final : public Component {
   public:
+    static void bind(TypeRegistry& r);  // its fields by name
+
     const AnimationController* controller() const { return controller_; }
     // Enters the controller's initial state at once.
     void setController(const AnimationController* controller);

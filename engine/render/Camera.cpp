@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/render/Checks.h"
 #include "engine/render/RenderSystem.h"
 
@@ -73,6 +74,25 @@ Camera* Camera::main(Engine& engine) {
 
 void Camera::onActiveChanged(bool active) {
     if (auto* system = engine().service<RenderSystem>()) system->track(*this, active);
+}
+
+void Camera::bind(TypeRegistry& r) {
+    r.add<Camera, Component>("Camera")
+        .property<float>(
+            "size", [](Camera& c) { return c.orthographicSize(); },
+            [](Camera& c, const float& v) { c.setOrthographicSize(v); })
+        .property<Color>(
+            "background", [](Camera& c) { return c.backgroundColor(); },
+            [](Camera& c, const Color& v) { c.setBackgroundColor(v); })
+        .property<int>(
+            "depth", [](Camera& c) { return c.depth(); },
+            [](Camera& c, const int& v) { c.setDepth(v); })
+        .property<bool>(
+            "main", [](Camera& c) { return c.mainFlag(); },
+            [](Camera& c, const bool& v) { c.setMainFlag(v); })
+        .property<float>("aspect", [](Camera& c) { return c.aspect(); })
+        .property<int>("pixelWidth", [](Camera& c) { return c.pixelWidth(); })
+        .property<int>("pixelHeight", [](Camera& c) { return c.pixelHeight(); });
 }
 
 }  // namespace rl

@@ -12,6 +12,8 @@ class Engine;
 
 class Camera final : public Component {
   public:
+    static void bind(TypeRegistry& r);  // its fields by name
+
     // Half the height of the view, world units.
     float orthographicSize() const { return size_; }
     void setOrthographicSize(float size);

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Checks.h"
 #include "engine/render/RenderSystem.h"
@@ -90,6 +91,19 @@ void CameraRig::LateUpdate() {
     at.y += (now.y + offset.y + leadY - at.y) * closing(damping_.y, dt);
     transform().setPosition(at);
     moveCamera();
+}
+
+void CameraRig::bind(TypeRegistry& r) {
+    r.add<CameraRig, Behaviour>("CameraRig")
+        .field("follow", &CameraRig::follow)
+        .field("lookAt", &CameraRig::lookAt)
+        .field("offset", &CameraRig::offset)
+        .field("priority", &CameraRig::priority)
+        .field("leadMotion", &CameraRig::leadMotion)
+        .field("camera", &CameraRig::camera)
+        .property<Vec2>(
+            "damping", [](CameraRig& c) { return c.damping(); },
+            [](CameraRig& c, const Vec2& v) { c.setDamping(v); });
 }
 
 }  // namespace rl

@@ -17,6 +17,8 @@ class Camera;
 
 class CameraRig final : public Behaviour {
   public:
+    static void bind(TypeRegistry& r);  // its fields by name
+
     // What the rig follows; empty: the rig stands still.
     Ref<Transform> follow;
     // What the rig looks at. A side view never turns, so the rig only keeps it for the

@@ -3,6 +3,8 @@
 #include <map>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/render/RenderSystem.h"
 
 namespace rl {
@@ -42,6 +44,25 @@ std::string sortingLayerName(int layer) {
     for (const auto& [name, value] : sortingLayers())
         if (value == layer) return name;
     return "";
+}
+
+void Drawable::bind(TypeRegistry& r) {
+    r.add<Drawable, Component>("Drawable")
+        .property<int>(
+            "sortingLayer", [](Drawable& d) { return d.sortingLayer(); },
+            [](Drawable& d, const int& v) { d.setSortingLayer(v); })
+        .property<std::string>(
+            "sortingLayerName", [](Drawable& d) { return sortingLayerName(d.sortingLayer()); },
+            [](Drawable& d, const std::string& name) {
+                int layer = 0;
+                if (findSortingLayer(name, layer))
+                    d.setSortingLayer(layer);
+                else
+                    log::error("sortingLayerName: no sorting layer named " + name);
+            })
+        .property<int>(
+            "sortingOrder", [](Drawable& d) { return d.sortingOrder(); },
+            [](Drawable& d, const int& v) { d.setSortingOrder(v); });
 }
 
 }  // namespace rl

@@ -13,6 +13,8 @@ namespace rl {
 
 class Drawable : public Component {
   public:
+    static void bind(TypeRegistry& r);  // its fields by name
+
     int sortingLayer() const { return sortingLayer_; }
     void setSortingLayer(int layer) { sortingLayer_ = layer; }
     int sortingOrder() const { return sortingOrder_; }

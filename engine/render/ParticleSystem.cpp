@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Checks.h"
 
@@ -184,6 +185,62 @@ void ParticleSystem::appendDrawItem(std::vector<DrawItem>& list) const {
     DrawItem item = baseItem();
     item.particles = this;
     list.push_back(item);
+}
+
+void ParticleSystem::bind(TypeRegistry& r) {
+    r.add<ParticleSystem, Drawable>("ParticleSystem")
+        .property<bool>(
+            "emitting", [](ParticleSystem& p) { return p.emitting(); },
+            [](ParticleSystem& p, const bool& v) { p.setEmitting(v); })
+        .property<float>(
+            "rate", [](ParticleSystem& p) { return p.rateOverTime(); },
+            [](ParticleSystem& p, const float& v) { p.setRateOverTime(v); })
+        .property<Vec2>(
+            "lifetime", [](ParticleSystem& p) { return p.startLifetime(); },
+            [](ParticleSystem& p, const Vec2& v) { p.setStartLifetime(v.x, v.y); })
+        .property<std::vector<Vec2>>(
+            "bursts", [](ParticleSystem& p) { return p.bursts(); },
+            [](ParticleSystem& p, const std::vector<Vec2>& v) { p.setBursts(v); })
+        .property<float>(
+            "speed", [](ParticleSystem& p) { return p.simulationSpeed(); },
+            [](ParticleSystem& p, const float& v) { p.setSimulationSpeed(v); })
+        .property<bool>(
+            "looping", [](ParticleSystem& p) { return p.looping(); },
+            [](ParticleSystem& p, const bool& v) { p.setLooping(v); })
+        .property<float>(
+            "duration", [](ParticleSystem& p) { return p.duration(); },
+            [](ParticleSystem& p, const float& v) { p.setDuration(v); })
+        .property<bool>(
+            "playOnAwake", [](ParticleSystem& p) { return p.playOnAwake(); },
+            [](ParticleSystem& p, const bool& v) { p.setPlayOnAwake(v); })
+        .property<float>(
+            "startSpeed", [](ParticleSystem& p) { return p.startSpeed(); },
+            [](ParticleSystem& p, const float& v) { p.setStartSpeed(v); })
+        .property<float>(
+            "angle", [](ParticleSystem& p) { return p.angle(); },
+            [](ParticleSystem& p, const float& v) { p.setAngle(v); })
+        .property<float>(
+            "spread", [](ParticleSystem& p) { return p.spread(); },
+            [](ParticleSystem& p, const float& v) { p.setSpread(v); })
+        .property<float>(
+            "startSize", [](ParticleSystem& p) { return p.startSize(); },
+            [](ParticleSystem& p, const float& v) { p.setStartSize(v); })
+        .property<Color>(
+            "startColor", [](ParticleSystem& p) { return p.startColor(); },
+            [](ParticleSystem& p, const Color& v) { p.setStartColor(v); })
+        .property<float>(
+            "gravity", [](ParticleSystem& p) { return p.gravity(); },
+            [](ParticleSystem& p, const float& v) { p.setGravity(v); })
+        .property<int>(
+            "maxParticles", [](ParticleSystem& p) { return p.maxParticles(); },
+            [](ParticleSystem& p, const int& v) { p.setMaxParticles(v); })
+        .property<bool>(
+            "playing", [](ParticleSystem& p) { return p.isPlaying(); },
+            [](ParticleSystem& p, const bool& v) { v ? p.play() : p.stop(); })
+        .property<int>("count", [](ParticleSystem& p) { return p.particleCount(); })
+        .operation("play", &ParticleSystem::play)
+        .operation("stop", &ParticleSystem::stop)
+        .operation("clear", &ParticleSystem::clear);
 }
 
 }  // namespace rl

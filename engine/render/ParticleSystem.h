@@ -21,6 +21,8 @@ struct Particle {
 
 class ParticleSystem final : public Drawable {
   public:
+    static void bind(TypeRegistry& r);  // its fields and operations by name
+
     // ---- emission ------------------------------------------------------------------
     bool emitting() const { return emitting_; }  // emission on/off; bursts too
     void setEmitting(bool on) { emitting_ = on; }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Registry.h"
 #include "engine/render/ColorMath.h"
 
 namespace rl {
@@ -314,6 +315,10 @@ std::unique_ptr<Sprite> makeSprite(const std::string& name, const nlohmann::json
         def.gradient = gradient;
     }
     return std::make_unique<Sprite>(name, std::move(def));
+}
+
+void Sprite::bind(TypeRegistry& r) {
+    r.add<Sprite>("Sprite");
 }
 
 // ---- the compiled scene's cache ----------------------------------------------------------

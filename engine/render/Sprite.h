@@ -16,6 +16,8 @@
 
 namespace rl {
 
+class TypeRegistry;
+
 // An axis-aligned box: centre and half-extents.
 struct Bounds {
     Vec2 center;
@@ -60,6 +62,7 @@ struct SpriteDef {
 
 class Sprite final : public Asset {
   public:
+    static void bind(TypeRegistry& r);  // its class by name (an asset has no fields)
     // The definition is assumed valid (see makeSprite for checked input).
     Sprite(std::string name, SpriteDef def);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Checks.h"
 
@@ -44,6 +45,27 @@ void SpriteRenderer::appendDrawItem(std::vector<DrawItem>& list) const {
     DrawItem item = baseItem();
     item.sprite = this;
     list.push_back(item);
+}
+
+void SpriteRenderer::bind(TypeRegistry& r) {
+    r.add<SpriteRenderer, Drawable>("SpriteRenderer")
+        .property<const Sprite*>(
+            "sprite", [](SpriteRenderer& s) { return s.sprite(); },
+            [](SpriteRenderer& s, const Sprite* const& v) { s.setSprite(v); })
+        .property<Color>(
+            "color", [](SpriteRenderer& s) { return s.color(); },
+            [](SpriteRenderer& s, const Color& v) { s.setColor(v); })
+        .property<bool>(
+            "flipX", [](SpriteRenderer& s) { return s.flipX(); },
+            [](SpriteRenderer& s, const bool& v) { s.setFlipX(v); })
+        .property<bool>(
+            "flipY", [](SpriteRenderer& s) { return s.flipY(); },
+            [](SpriteRenderer& s, const bool& v) { s.setFlipY(v); })
+        .property<Vec2>("size", [](SpriteRenderer& s) { return s.size(); })
+        .property<std::vector<Vec2>>("bounds", [](SpriteRenderer& s) {
+            Bounds b = s.bounds();
+            return std::vector<Vec2>{b.min(), b.max()};
+        });
 }
 
 }  // namespace rl

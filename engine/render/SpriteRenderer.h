@@ -8,6 +8,8 @@ namespace rl {
 
 class SpriteRenderer final : public Drawable {
   public:
+    static void bind(TypeRegistry& r);  // its fields by name
+
     const Sprite* sprite() const { return sprite_; }
     void setSprite(const Sprite* sprite) { sprite_ = sprite; }
     // Multiplies the sprite's colours; alpha 0 hides it.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/render/Checks.h"
 
 namespace rl {
@@ -85,6 +86,34 @@ void SpriteShape::appendDrawItem(std::vector<DrawItem>& list) const {
     DrawItem item = baseItem();
     item.shape = this;
     list.push_back(item);
+}
+
+void SpriteShape::bind(TypeRegistry& r) {
+    r.add<SpriteShape, Drawable>("SpriteShape")
+        .property<std::vector<Vec2>>(
+            "points", [](SpriteShape& s) { return s.points(); },
+            [](SpriteShape& s, const std::vector<Vec2>& v) { s.setPoints(v); })
+        .property<bool>(
+            "closed", [](SpriteShape& s) { return s.closed(); },
+            [](SpriteShape& s, const bool& v) { s.setClosed(v); })
+        .property<bool>(
+            "smooth", [](SpriteShape& s) { return s.smooth(); },
+            [](SpriteShape& s, const bool& v) { s.setSmooth(v); })
+        .property<int>(
+            "detail", [](SpriteShape& s) { return s.detail(); },
+            [](SpriteShape& s, const int& v) { s.setDetail(v); })
+        .property<const Sprite*>(
+            "fill", [](SpriteShape& s) { return s.fill(); },
+            [](SpriteShape& s, const Sprite* const& v) { s.setFill(v); })
+        .property<const Sprite*>(
+            "edge", [](SpriteShape& s) { return s.edge(); },
+            [](SpriteShape& s, const Sprite* const& v) { s.setEdge(v); })
+        .property<float>(
+            "edgeHeight", [](SpriteShape& s) { return s.edgeHeight(); },
+            [](SpriteShape& s, const float& v) { s.setEdgeHeight(v); })
+        .property<Color>(
+            "color", [](SpriteShape& s) { return s.color(); },
+            [](SpriteShape& s, const Color& v) { s.setColor(v); });
 }
 
 }  // namespace rl

@@ -12,6 +12,8 @@ namespace rl {
 
 class SpriteShape final : public Drawable {
   public:
+    static void bind(TypeRegistry& r);  // its fields by name
+
     // Control points in the object's local units.
     const std::vector<Vec2>& points() const { return points_; }
     void setPoints(std::vector<Vec2> points);

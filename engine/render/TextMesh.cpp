@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Checks.h"
 
@@ -50,6 +51,42 @@ void TextMesh::appendDrawItem(std::vector<DrawItem>& list) const {
     DrawItem item = baseItem();
     item.text = this;
     list.push_back(item);
+}
+
+void TextMesh::bind(TypeRegistry& r) {
+    r.add<TextMesh, Drawable>("TextMesh")
+        .property<std::string>(
+            "text", [](TextMesh& t) { return t.text(); },
+            [](TextMesh& t, const std::string& v) { t.setText(v); })
+        .property<Color>(
+            "color", [](TextMesh& t) { return t.color(); },
+            [](TextMesh& t, const Color& v) { t.setColor(v); })
+        .property<float>(
+            "fontSize", [](TextMesh& t) { return t.fontSize(); },
+            [](TextMesh& t, const float& v) { t.setFontSize(v); })
+        .property<std::string>(
+            "alignment",
+            [](TextMesh& t) -> std::string {
+                switch (t.alignment()) {
+                    case TextAlignment::Left:
+                        return "left";
+                    case TextAlignment::Right:
+                        return "right";
+                    case TextAlignment::Center:
+                        break;
+                }
+                return "center";
+            },
+            [](TextMesh& t, const std::string& v) {
+                if (v == "left")
+                    t.setAlignment(TextAlignment::Left);
+                else if (v == "center")
+                    t.setAlignment(TextAlignment::Center);
+                else if (v == "right")
+                    t.setAlignment(TextAlignment::Right);
+                else
+                    log::error("TextMesh alignment: wanted left, center or right, got " + v);
+            });
 }
 
 }  // namespace rl

@@ -13,6 +13,8 @@ enum class TextAlignment { Left, Center, Right };
 
 class TextMesh final : public Drawable {
   public:
+    static void bind(TypeRegistry& r);  // its fields by name
+
     const std::string& text() const { return text_; }
     void setText(std::string text) { text_ = std::move(text); }
     Color color() const { return color_; }
