@@ -62,6 +62,18 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 // with no script runs the demo script instead.)
 constexpr const char* kHomeScreenScript = "start\nframes 3\n";
 
+// Blocks of 128 KB and more (sprite pictures, text pictures, the scene's text) get pages
+// of their own, handed back to the system as soon as they are freed. glibc would raise
+// that bar to the biggest block freed so far, and then the pictures made and dropped as
+// the course goes by leave holes in the heap that it keeps. Two arenas at most: each
+// worker's arena otherwise keeps the pages of what it freed.
+void tuneAllocator() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_ARENA_MAX, 2);
+#endif
+}
+
 // Hands the pages of freed memory back to the system; glibc keeps them otherwise.
 void releaseFreedMemory() {
 #ifdef __GLIBC__
@@ -73,6 +85,7 @@ void releaseFreedMemory() {
 
 int main(int argc, char** argv) {
     const auto launched = std::chrono::steady_clock::now();
+    tuneAllocator();
     CLI::App cli{"Ridgeline: a side-view 2D driving game with an egg on the roof.", "ridgeline"};
     bool headless = false;
     std::string scriptPath, dataDir, settingsPath, scenePath, windowSize, screenshotPath;
