@@ -211,7 +211,9 @@ SDL_Texture* TextureCache::makeTexture(const SpriteRaster& raster, int x, int y,
 
 const CachedTexture* TextureCache::upload(CachedTexture entry, const SpriteRaster& raster) {
     ++rasterizations_;
-    if (entry.sprite) trim(entry.sprite, entry.turned);
+    if (entry.sprite)
+        trim(entry.sprite, entry.turned,
+             static_cast<std::size_t>(raster.width) * static_cast<std::size_t>(raster.height) * 4);
     entry.padding = raster.padding;
     entry.width = raster.wholeWidth;
     entry.height = raster.wholeHeight;
@@ -237,20 +239,33 @@ const CachedTexture* TextureCache::upload(CachedTexture entry, const SpriteRaste
         }
     bytes_ += entry.bytes;
     entries_.push_back(std::move(entry));
+    // The pixels are the texture's now: a big picture's are not kept twice.
+    if (scratch_.pixels.capacity() > kScratchKept)
+        std::vector<std::uint32_t>().swap(scratch_.pixels);
     return &entries_.back();
 }
 
-void TextureCache::trim(const Sprite* sprite, bool turned) {
-    // Room for one more scale (or angle) of this sprite: the least recently used other
-    // one goes.
-    int kept = 0;
-    auto oldest = entries_.end();
-    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-        if (it->sprite != sprite || it->turned != turned) continue;
-        ++kept;
-        if (oldest == entries_.end() || it->lastUsed < oldest->lastUsed) oldest = it;
+void TextureCache::trim(const Sprite* sprite, bool turned, std::size_t adding) {
+    // Room for one more scale (or angle) of this sprite, of `adding` bytes: the least
+    // recently used other one goes when there are as many as are kept, and for angles,
+    // more go while they would take more than their share; but never one drawn in this
+    // frame (the wheels of a car share a sprite at angles of their own).
+    for (bool first = true;; first = false) {
+        int kept = 0;
+        std::size_t bytes = adding;
+        auto oldest = entries_.end();
+        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+            if (it->sprite != sprite || it->turned != turned) continue;
+            ++kept;
+            bytes += it->bytes;
+            if (oldest == entries_.end() || it->lastUsed < oldest->lastUsed) oldest = it;
+        }
+        if (oldest == entries_.end()) return;
+        const bool tooMany = first && kept >= (turned ? kTurnedPerSprite : kPerSprite);
+        const bool tooBig = turned && bytes > kTurnedBytes && oldest->lastUsed < frame_;
+        if (!tooMany && !tooBig) return;
+        drop(oldest);
     }
-    if (kept >= (turned ? kTurnedPerSprite : kPerSprite) && oldest != entries_.end()) drop(oldest);
 }
 
 }  // namespace rl

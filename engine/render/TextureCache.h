@@ -3,8 +3,9 @@
 // scale it is drawn at and kept. A draw whose picture would come out within a pixel of a
 // kept one's size reuses it, copied 1:1; any other scale (a resized window, a zoom, a
 // scale tween) rasterises anew, so nothing is drawn from a stretched picture.
-// Least recently used textures go when a sprite has too many or the cache is over its
-// memory budget, but never one used in the current frame.
+// Least recently used textures go when a sprite has too many (or its turned pictures
+// too many bytes) or the cache is over its memory budget, but never one used in the
+// current frame.
 //
 // A turned sprite is drawn upright from a picture of it turned on the CPU, sampled
 // between pixels, so its edges stay as soft as an upright one's at every angle (copying a
@@ -64,10 +65,11 @@ struct CachedTexture {
 
 class TextureCache {
   public:
-    static constexpr int kPerSprite = 4;               // scales kept per sprite
-    static constexpr int kTurnedPerSprite = 12;        // angles kept per sprite
-    static constexpr std::size_t kBudget = 48u << 20;  // bytes of texture
-    static constexpr int kBlock = 128;                 // pixels a side
+    static constexpr int kPerSprite = 4;                   // scales kept per sprite
+    static constexpr int kTurnedPerSprite = 12;            // angles kept per sprite
+    static constexpr std::size_t kTurnedBytes = 1u << 20;  // bytes of them per sprite
+    static constexpr std::size_t kBudget = 48u << 20;      // bytes of texture
+    static constexpr int kBlock = 128;                     // pixels a side
 
     explicit TextureCache(SDL_Renderer* renderer);
     ~TextureCache();
@@ -107,7 +109,7 @@ class TextureCache {
     const CachedTexture* upload(CachedTexture entry, const SpriteRaster& raster);
     SDL_Texture* makeTexture(const SpriteRaster& raster, int x, int y, int w, int h);
     void drop(std::vector<CachedTexture>::iterator entry);
-    void trim(const Sprite* sprite, bool turned);
+    void trim(const Sprite* sprite, bool turned, std::size_t adding);
     const SpriteRaster& upright(const Sprite& sprite, Vec2 pixelsPerUnit, int padding);
     RasterRequest request(Vec2 pixelsPerUnit, int padding, bool greyed) const;
     // The part of a picture `request` makes of `sprite` that holds what is `shown`
@@ -124,6 +126,7 @@ class TextureCache {
     int rasterizations_ = 0;
     bool warned_ = false;
     SpriteRaster scratch_;
+    static constexpr std::size_t kScratchKept = 64u << 10;  // pixels kept for the next one
     // The upright pictures that turned ones were last made from, most recent first.
     struct Source {
         const Sprite* sprite = nullptr;
