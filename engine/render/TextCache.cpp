@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 
 #include "engine/core/Log.h"
 #include "engine/render/ColorMath.h"
@@ -49,10 +48,13 @@ int wrappedAlign(TextAlignment a) {
 }
 
 bool readFontFile(const char* path, std::vector<unsigned char>& out) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !out.empty();
+    const std::streamoff size = in.tellg();
+    if (size <= 0) return false;
+    out.resize(static_cast<std::size_t>(size));  // exactly the file: no room to grow
+    in.seekg(0);
+    return static_cast<bool>(in.read(reinterpret_cast<char*>(out.data()), size));
 }
 
 }  // namespace
@@ -81,47 +83,41 @@ TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
 TextCache::~TextCache() {
     for (Entry& e : entries_)
         if (e.picture.texture) SDL_DestroyTexture(e.picture.texture);
-    for (Font& f : fonts_) {
-        if (f.plain) TTF_CloseFont(f.plain);
-        if (f.outlined) TTF_CloseFont(f.outlined);
-    }
+    if (font_.plain) TTF_CloseFont(font_.plain);
+    if (font_.outlined) TTF_CloseFont(font_.outlined);
     if (ttfReady_) TTF_Quit();
 }
 
 TextCache::Font* TextCache::font(int pixels) {
-    ++clock_;
-    for (Font& f : fonts_)
-        if (f.pixels == pixels) {
-            f.lastUsed = clock_;
-            return &f;
+    if (font_.pixels == pixels) return &font_;
+    // One face and its outlined twin, set to each size as it is needed: a face open at
+    // every size a label fits to kept its tables and glyphs for each (some 100 KB a size).
+    if (!font_.plain) {
+        auto open = [&] {
+            return TTF_OpenFontRW(
+                SDL_RWFromConstMem(fontData_.data(), static_cast<int>(fontData_.size())), 1,
+                pixels);
+        };
+        font_.plain = open();
+        font_.outlined = open();
+        if (!font_.plain || !font_.outlined) {
+            log::error(std::string("text: cannot open the font at ") + std::to_string(pixels) +
+                       " pixels: " + TTF_GetError());
+            if (font_.plain) TTF_CloseFont(font_.plain);
+            if (font_.outlined) TTF_CloseFont(font_.outlined);
+            font_ = {};
+            return nullptr;
         }
-    if (static_cast<int>(fonts_.size()) >= kFonts) {
-        auto oldest =
-            std::min_element(fonts_.begin(), fonts_.end(),
-                             [](const Font& a, const Font& b) { return a.lastUsed < b.lastUsed; });
-        TTF_CloseFont(oldest->plain);
-        TTF_CloseFont(oldest->outlined);
-        fonts_.erase(oldest);
     }
-    auto open = [&] {
-        return TTF_OpenFontRW(
-            SDL_RWFromConstMem(fontData_.data(), static_cast<int>(fontData_.size())), 1, pixels);
-    };
-    Font f;
-    f.pixels = pixels;
-    f.plain = open();
-    f.outlined = open();
-    if (!f.plain || !f.outlined) {
-        log::error(std::string("text: cannot open the font at ") + std::to_string(pixels) +
+    if (TTF_SetFontSize(font_.plain, pixels) != 0 || TTF_SetFontSize(font_.outlined, pixels) != 0) {
+        log::error(std::string("text: cannot set the font to ") + std::to_string(pixels) +
                    " pixels: " + TTF_GetError());
-        if (f.plain) TTF_CloseFont(f.plain);
-        if (f.outlined) TTF_CloseFont(f.outlined);
+        font_.pixels = 0;
         return nullptr;
     }
-    TTF_SetFontOutline(f.outlined, outlineWidth(pixels));
-    f.lastUsed = clock_;
-    fonts_.push_back(f);
-    return &fonts_.back();
+    TTF_SetFontOutline(font_.outlined, outlineWidth(pixels));
+    font_.pixels = pixels;
+    return &font_;
 }
 
 TextPicture TextCache::get(std::string_view text, int pixels, Color color, TextAlignment alignment,

@@ -27,7 +27,6 @@ struct TextPicture {
 class TextCache {
   public:
     static constexpr int kCapacity = 48;  // pictures kept
-    static constexpr int kFonts = 16;     // font sizes kept open
 
     explicit TextCache(SDL_Renderer* renderer);
     ~TextCache();
@@ -54,12 +53,12 @@ class TextCache {
         std::uint64_t lastUsed = 0;
     };
     struct Font {
-        int pixels = 0;
+        int pixels = 0;  // the size it is set to
         TTF_Font* plain = nullptr;
         TTF_Font* outlined = nullptr;
-        std::uint64_t lastUsed = 0;
     };
 
+    // The font set to `pixels`; nullptr when it cannot be (logged).
     Font* font(int pixels);
     TextPicture render(std::string_view text, int pixels, Color color, TextAlignment alignment,
                        int fitWidth, int fitHeight);
@@ -68,7 +67,7 @@ class TextCache {
     bool ttfReady_ = false;
     bool smooth_ = true;
     std::vector<unsigned char> fontData_;
-    std::vector<Font> fonts_;
+    Font font_;
     std::vector<Entry> entries_;
     std::uint64_t clock_ = 0;
     int renders_ = 0;

@@ -181,6 +181,7 @@ RL_ON_FIRST_USE(kTtf, SDL_Surface*, TTF_RenderUTF8_Blended_Wrapped,
                 (TTF_Font * font, const char* text, SDL_Color fg, Uint32 wrapLength),
                 (font, text, fg, wrapLength))
 RL_ON_FIRST_USE(kTtf, void, TTF_SetFontOutline, (TTF_Font * font, int outline), (font, outline))
+RL_ON_FIRST_USE(kTtf, int, TTF_SetFontSize, (TTF_Font * font, int ptsize), (font, ptsize))
 RL_ON_FIRST_USE(kTtf, void, TTF_SetFontWrappedAlign, (TTF_Font * font, int align), (font, align))
 RL_ON_FIRST_USE(kTtf, int, TTF_SizeUTF8, (TTF_Font * font, const char* text, int* w, int* h),
                 (font, text, w, h))
