@@ -252,7 +252,8 @@ int main(int argc, char** argv) {
     // or one that plays on saved data in memory, leaves the folder alone. A cache that
     // cannot be written is no loss but the next start's time.
     if (!parsed.cache.empty() && !replay) rl::saveSceneCache(sceneCache, parsed.cache);
-    parsed.cache = std::string();
+    // Swapped out, not assigned: a string assigned an empty one keeps its buffer.
+    std::string().swap(parsed.cache);
     // The parse freed its text and its JSON in the worker's own allocator arena, whose pages
     // the main thread would never reuse: give them back.
     releaseFreedMemory();
