@@ -1616,21 +1616,8 @@ def sprite_bounds(desc):
 
 
 def layer(name, at):
-    """A copy of the description of sprite `name` as a layer with its origin at `at`."""
-    desc = {k: v for k, v in assets[name].items() if k not in ("kind", "layers")}
-    desc["offset"] = [rnd(at[0]), rnd(at[1])]
-    return desc
-
-
-def layers_of(name, at):
-    """Sprite `name` as layers of a bigger picture, its own layers after it (a layer has
-    none of its own)."""
-    parts = [layer(name, at)]
-    for sub in assets[name].get("layers", []):
-        flat = dict(sub)
-        flat["offset"] = [rnd(at[0] + sub["offset"][0]), rnd(at[1] + sub["offset"][1])]
-        parts.append(flat)
-    return parts
+    """Sprite `name` as a layer of a bigger picture, its origin at `at`."""
+    return {"sprite": name, "offset": [rnd(at[0]), rnd(at[1])]}
 
 
 def template_parts(node, origin=(0.0, 0.0)):
@@ -1670,7 +1657,7 @@ def car_pictures(templates):
         dx = -(box[0] + box[2]) / 2
         dy = -height / 2 + CAR_FRAME_MARGIN - box[1]
         sprite("CarPicture%d" % i, "box", [width, height], color(0, 0, 0, 0),
-               layers=[flat for _, name, at in parts for flat in layers_of(name, (at[0] + dx, at[1] + dy))])
+               layers=[layer(name, (at[0] + dx, at[1] + dy)) for _, name, at in parts])
     return width / height
 
 
@@ -1692,7 +1679,7 @@ def landscape(name, i, size, horizon):
         part("circle", [w * 0.2, w * 0.2],
              hex_color("#e8ecf5") if i in NIGHT_THEMES else hex_color("#fff3b0"),
              offset=[rnd(w * 0.28), rnd(h * 0.3)]),
-        *theme_art.view_of(t, i, w, ground_top, GROUND_Y),
+        *theme_art.view_of(i, w, ground_top, GROUND_Y),
         part("box", [w, horizon], hex_color(t["ground"][1]),
              gradient=vertical(hex_color(t["ground"][0]), hex_color(t["ground"][1])),
              offset=[0, rnd(-h / 2 + horizon / 2)]),

@@ -409,61 +409,15 @@ def silhouettes(t, i):
     return placed(far, FAR_HEIGHT, FAR_LIFT), placed(near, NEAR_HEIGHT, NEAR_LIFT)
 
 
-def span_x(p):
-    if p["shape"] == "polygon":
-        xs = [x for x, _ in p["points"]]
-        return min(xs), max(xs)
-    return p["offset"][0] - p["size"][0] / 2, p["offset"][0] + p["size"][0] / 2
-
-
-def clip_x(points, lo, hi):
-    """A polygon cut to the band lo <= x <= hi."""
-    for edge, keep in ((lo, lambda x: x >= lo), (hi, lambda x: x <= hi)):
-        out = []
-        for k, (x, y) in enumerate(points):
-            px, py = points[k - 1]
-            if keep(x) != keep(px):
-                out.append((edge, py + (y - py) * (edge - px) / (x - px)))
-            if keep(x):
-                out.append((x, y))
-        points = out
-    return points
-
-
-def scaled(p, k, dy):
-    """A part k times as big, raised by dy."""
-    q = dict(p)
-    if q["shape"] == "polygon":
-        q["points"] = [[rnd(x * k), rnd(y * k + dy)] for x, y in p["points"]]
-    else:
-        q["offset"] = [rnd(p["offset"][0] * k), rnd(p["offset"][1] * k + dy)]
-        q["size"] = [rnd(v * k) for v in p["size"]]
-    for key in ("radius", "outlineWidth"):
-        if key in q:
-            q[key] = rnd(q[key] * k)
-    return q
-
-
-def view_of(t, i, width, ground_y, floor_at, window=8.0):
-    """The middle `window` art units of theme i's strips, as layers of a picture `width`
-    wide whose floor line is at ground_y (the picture's own y): as the run's start shows
-    them over a floor at world y floor_at."""
-    far, near = PLACES[i](t)
+def view_of(i, width, ground_y, floor_at, window=8.0):
+    """The middle `window` art units of theme i's strips (FarHills<i>, NearHills<i>), as
+    layers of a picture `width` wide whose floor line is at ground_y (the picture's own y):
+    as the run's start shows them over a floor at world y floor_at. What reaches out of the
+    picture is cut at its edges."""
     k = width / window
-    out = []
-    for parts, rise in ((far, FAR_FOOT + FAR_LIFT), (near, NEAR_FOOT + NEAR_LIFT)):
-        for p in parts:
-            # Pictures draw their layers a little past their edges: what reaches out of the
-            # window is cut at its sides or left out.
-            lo, hi = span_x(p)
-            if p["shape"] == "polygon" and hi > -window / 2 and lo < window / 2:
-                p = dict(p, points=clip_x(p["points"], -window / 2, window / 2))
-                if len(p["points"]) < 3:
-                    continue
-            elif lo < -window / 2 or hi > window / 2:
-                continue
-            out.append(scaled(p, k, ground_y + (rise - floor_at) * k))
-    return out
+    return [{"sprite": "%s%d" % (name, i), "offset": [0, rnd(ground_y + (foot + height / 2 - floor_at) * k)],
+             "scale": rnd(k, 5)}
+            for name, foot, height in (("FarHills", FAR_FOOT, FAR_HEIGHT), ("NearHills", NEAR_FOOT, NEAR_HEIGHT))]
 
 
 # ---- floor surfaces ------------------------------------------------------------------------

@@ -17,7 +17,7 @@ void registerAudioTypes(TypeRegistry& r) {
 
     registerAssetKind(
         "clip",
-        [](const std::string& name, const nlohmann::json& d,
+        [](const std::string& name, const nlohmann::json& d, const AssetLookup&,
            std::string& error) -> std::unique_ptr<Asset> { return makeClip(name, d, error); });
 }
 

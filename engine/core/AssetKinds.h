@@ -13,10 +13,15 @@
 
 namespace rl {
 
+// The other assets of the scene by name, for a description that is made from them (a
+// picture drawn from other sprites); nullptr when the scene has none of that name.
+using AssetLookup = std::function<const Asset*(const std::string& name)>;
+
 // Makes the asset `name` from its description; on bad input returns nullptr and sets
 // `error` to what was wanted ("'size' must be two numbers").
-using AssetFactory = std::function<std::unique_ptr<Asset>(
-    const std::string& name, const nlohmann::json& description, std::string& error)>;
+using AssetFactory =
+    std::function<std::unique_ptr<Asset>(const std::string& name, const nlohmann::json& description,
+                                         const AssetLookup& others, std::string& error)>;
 
 // How a kind's assets are kept as made in the compiled scene's cache, so that a start
 // spares reading their descriptions again (a sprite's layers, a shape's points): `write`

@@ -28,19 +28,20 @@ void registerRenderTypes(TypeRegistry& r) {
 
     registerAssetKind(
         "sprite",
-        [](const std::string& name, const nlohmann::json& d,
-           std::string& error) -> std::unique_ptr<Asset> { return makeSprite(name, d, error); },
+        [](const std::string& name, const nlohmann::json& d, const AssetLookup& others,
+           std::string& error) -> std::unique_ptr<Asset> {
+            return makeSprite(name, d, error, others);
+        },
         {.write =
              [](const Asset& asset, ByteWriter& out) {
                  const auto* sprite = dynamic_cast<const Sprite*>(&asset);
-                 if (sprite) writeSprite(*sprite, out);
-                 return sprite != nullptr;
+                 return sprite && writeSprite(*sprite, out);
              },
          .read = [](const std::string& name, ByteReader& in) -> std::unique_ptr<Asset> {
              return readSprite(name, in);
          }});
     registerAssetKind("animation",
-                      [](const std::string& name, const nlohmann::json& d,
+                      [](const std::string& name, const nlohmann::json& d, const AssetLookup&,
                          std::string& error) -> std::unique_ptr<Asset> {
                           return makeAnimationController(name, d, error);
                       });

@@ -184,9 +184,47 @@ bool readPositive(const nlohmann::json& d, const char* key, float& out) {
 }
 
 constexpr std::size_t kMaxLayers = 64;
+constexpr int kMaxLayerScale = 100;
 
-bool readLayers(const std::string& name, const nlohmann::json& list, std::vector<SpriteLayer>& out,
-                std::string& error) {
+// A layer {"sprite": "Name", "offset": [x, y], "scale": k}: another sprite of the scene.
+bool readNamedLayer(const nlohmann::json& part, const AssetLookup& others, SpriteLayer& layer,
+                    std::string& error) {
+    for (const auto& [key, value] : part.items())
+        if (key != "sprite" && key != "offset" && key != "scale") {
+            error =
+                "'" + key + "' is not a key of a layer that names a sprite (sprite, offset, scale)";
+            return false;
+        }
+    const auto& named = part["sprite"];
+    const Asset* found = named.is_string() && others ? others(named.get<std::string>()) : nullptr;
+    const auto* sprite = dynamic_cast<const Sprite*>(found);
+    if (!sprite) {
+        error = "'sprite' wants the name of a sprite of the scene";
+        if (named.is_string())
+            error += found ? "; '" + named.get<std::string>() + "' is not a sprite"
+                           : "; there is no asset '" + named.get<std::string>() + "'";
+        return false;
+    }
+    // A picture's layers may have layers, theirs not: each picture is drawn three deep at most.
+    for (const SpriteLayer& own : sprite->def().layers)
+        if (!own.sprite->def().layers.empty()) {
+            error = "'sprite' names '" + sprite->name() +
+                    "', whose layers have layers of their own (a layer's layers may not)";
+            return false;
+        }
+    if (!readPositive(part, "scale", layer.scale) || layer.scale > kMaxLayerScale) {
+        error = "'scale' must be a number above 0, at most " + std::to_string(kMaxLayerScale);
+        return false;
+    }
+    // The scene that holds the picture holds the sprite it names as long: the layer shares
+    // it without owning it.
+    layer.sprite = std::shared_ptr<const Sprite>(std::shared_ptr<const Sprite>(), sprite);
+    layer.named = true;
+    return true;
+}
+
+bool readLayers(const std::string& name, const nlohmann::json& list, const AssetLookup& others,
+                std::vector<SpriteLayer>& out, std::string& error) {
     if (!list.is_array() || list.size() > kMaxLayers) {
         error = "'layers' must list at most " + std::to_string(kMaxLayers) + " sprites";
         return false;
@@ -194,13 +232,22 @@ bool readLayers(const std::string& name, const nlohmann::json& list, std::vector
     for (std::size_t i = 0; i < list.size(); ++i) {
         const std::string where = "layer " + std::to_string(i) + ": ";
         if (!list[i].is_object() || list[i].contains("layers")) {
-            error = where + "must be a sprite description without layers of its own";
+            error =
+                where + "must be a sprite description without layers of its own, or name a sprite";
             return false;
         }
         SpriteLayer layer;
         if (list[i].contains("offset") && !readVec2(list[i]["offset"], layer.offset)) {
             error = where + "'offset' must be two numbers";
             return false;
+        }
+        if (list[i].contains("sprite")) {
+            if (!readNamedLayer(list[i], others, layer, error)) {
+                error = where + error;
+                return false;
+            }
+            out.push_back(std::move(layer));
+            continue;
         }
         nlohmann::json part = list[i];
         part.erase("offset");
@@ -219,7 +266,7 @@ bool readLayers(const std::string& name, const nlohmann::json& list, std::vector
 }  // namespace
 
 std::unique_ptr<Sprite> makeSprite(const std::string& name, const nlohmann::json& d,
-                                   std::string& error) {
+                                   std::string& error, const AssetLookup& others) {
     if (!d.is_object()) {
         error = "a sprite must be an object of settings";
         return nullptr;
@@ -296,7 +343,8 @@ std::unique_ptr<Sprite> makeSprite(const std::string& name, const nlohmann::json
         error = "'radius' must be a positive number (world units)";
         return nullptr;
     }
-    if (d.contains("layers") && !readLayers(name, d["layers"], def.layers, error)) return nullptr;
+    if (d.contains("layers") && !readLayers(name, d["layers"], others, def.layers, error))
+        return nullptr;
     if (d.contains("gradient")) {
         const auto& g = d["gradient"];
         SpriteGradient gradient;
@@ -370,13 +418,16 @@ bool readDef(ByteReader& in, SpriteDef& def) {
 
 }  // namespace
 
-void writeSprite(const Sprite& sprite, ByteWriter& out) {
+bool writeSprite(const Sprite& sprite, ByteWriter& out) {
+    for (const SpriteLayer& layer : sprite.def().layers)
+        if (layer.named) return false;
     writeDef(sprite.def(), out);
     out.count(sprite.def().layers.size());
     for (const SpriteLayer& layer : sprite.def().layers) {
         out.put(layer.offset);
         writeDef(layer.sprite->def(), out);
     }
+    return true;
 }
 
 std::unique_ptr<Sprite> readSprite(const std::string& name, ByteReader& in) {

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Asset.h"
+#include "engine/core/AssetKinds.h"
 #include "engine/core/ByteStream.h"
 #include "engine/core/Math.h"
 
@@ -37,12 +38,14 @@ struct SpriteGradient {
 
 class Sprite;
 
-// A picture drawn over a sprite's own shape: another sprite, its origin at `offset`
-// (the sprite's units around its pivot). Pictures made of parts (a car from its body,
-// windows and wheels) are a sprite of clear colour with the parts as layers.
+// A picture drawn over a sprite's own shape: another sprite, `scale` times its size, its
+// origin at `offset` (the sprite's units around its pivot). Pictures made of parts (a car
+// from its body, windows and wheels) are a sprite of clear colour with the parts as layers.
 struct SpriteLayer {
     std::shared_ptr<const Sprite> sprite;
     Vec2 offset;
+    float scale = 1;
+    bool named = false;  // `sprite` is another sprite of the scene, not the layer's own
 };
 
 struct SpriteDef {
@@ -92,15 +95,18 @@ class Sprite final : public Asset {
 
 // The "sprite" asset kind: reads a description such as
 // {"kind": "sprite", "shape": "box", "size": [2, 0.6], "color": [0.9, 0.2, 0.2, 1]}.
-// "layers" lists sprite descriptions (without layers of their own) to draw over it, each
-// with an "offset": [x, y].
+// "layers" lists what to draw over it, each with an "offset": [x, y]: sprite descriptions
+// (without layers of their own), or {"sprite": "Name"} for another sprite of the scene as
+// it is, its own layers and all, drawn "scale" times its size (default 1), found through
+// `others` (which must outlive the picture: a scene's assets live as long as each other).
 // On bad input returns nullptr and sets `error` to what was wanted.
 std::unique_ptr<Sprite> makeSprite(const std::string& name, const nlohmann::json& description,
-                                   std::string& error);
+                                   std::string& error, const AssetLookup& others = {});
 
-// A sprite as made, for the compiled scene's cache, and made again from those bytes
-// (nullptr when they do not hold one).
-void writeSprite(const Sprite& sprite, ByteWriter& out);
+// A sprite as made, for the compiled scene's cache (false for a picture drawn from other
+// sprites of the scene, which the cache keeps as its description), and made again from
+// those bytes (nullptr when they do not hold one).
+bool writeSprite(const Sprite& sprite, ByteWriter& out);
 std::unique_ptr<Sprite> readSprite(const std::string& name, ByteReader& in);
 
 // Colours in descriptions: [r, g, b] or [r, g, b, a], each 0..1.

@@ -338,20 +338,23 @@ void rasterizeSprite(const Sprite& sprite, const RasterRequest& request, SpriteR
     }
     if (def.layers.empty()) return;
     RasterRequest forLayer = request;
-    forLayer.pixelsPerUnit = {k.sx, k.sy};
-    forLayer.strokeScale = strokeScale;
     forLayer.padding = 1;
     SpriteRaster layer;
     for (const SpriteLayer& l : def.layers) {
+        forLayer.pixelsPerUnit = {k.sx * l.scale, k.sy * l.scale};
+        forLayer.strokeScale = strokeScale * l.scale;
+        forLayer.part = {};
         const SpriteRaster size = rasterSize(*l.sprite, forLayer);
         Bounds lb = l.sprite->bounds();
         // The layer's top-left pixel in the picture.
-        int x0 = static_cast<int>(std::lround(static_cast<float>(k.pad) +
-                                              (l.offset.x + lb.min().x - k.lo.x) * k.sx)) -
-                 size.padding;
-        int y0 = static_cast<int>(std::lround(static_cast<float>(k.pad) +
-                                              (k.hi.y - (l.offset.y + lb.max().y)) * k.sy)) -
-                 size.padding;
+        int x0 =
+            static_cast<int>(std::lround(static_cast<float>(k.pad) +
+                                         (l.offset.x + lb.min().x * l.scale - k.lo.x) * k.sx)) -
+            size.padding;
+        int y0 =
+            static_cast<int>(std::lround(static_cast<float>(k.pad) +
+                                         (k.hi.y - (l.offset.y + lb.max().y * l.scale)) * k.sy)) -
+            size.padding;
         // Only the layer's pixels over the ones held, when any are.
         forLayer.part = {out.left - x0, out.top - y0, out.width, out.height};
         if (forLayer.part.x >= size.wholeWidth || forLayer.part.y >= size.wholeHeight ||

@@ -376,21 +376,23 @@ bool unchanged(const std::vector<SourceFile>& files) {
     return true;
 }
 
-// An asset as madeAsset() wrote it; nullptr when the bytes do not hold one.
-std::unique_ptr<Asset> readAsset(ByteReader& r, const std::string& name) {
+// An asset as madeAsset() wrote it: made again from its bytes into `made`, or its
+// description into `description` (made once every asset is read, as it may be drawn from
+// others); false when the bytes do not hold one.
+bool readAsset(ByteReader& r, const std::string& name, std::unique_ptr<Asset>& made,
+               nlohmann::json& description) {
     const auto form = r.get<AssetForm>();
     if (form == AssetForm::Made) {
         const AssetBytes* bytes = findAssetBytes(r.view());
         ByteReader kept(r.view());
-        if (!r.ok || !bytes) return nullptr;
-        std::unique_ptr<Asset> asset = bytes->read(name, kept);
-        return kept.done() ? std::move(asset) : nullptr;
+        if (!r.ok || !bytes) return false;
+        made = bytes->read(name, kept);
+        return made && kept.done();
     }
     const std::string_view cbor = r.view();
-    if (!r.ok || form != AssetForm::Described) return nullptr;
-    nlohmann::json description = nlohmann::json::from_cbor(cbor, true, false);
-    std::string error;
-    return description.is_discarded() ? nullptr : makeAsset(name, description, error);
+    if (!r.ok || form != AssetForm::Described) return false;
+    description = nlohmann::json::from_cbor(cbor, true, false);
+    return !description.is_discarded();
 }
 
 }  // namespace
@@ -462,13 +464,25 @@ std::unique_ptr<CompiledScene> decodeScene(std::string_view bytes, std::string_v
         return nullptr;
 
     const std::uint32_t assets = r.count(9);
+    std::vector<nlohmann::json> descriptions;
+    descriptions.reserve(assets);
+    AssetDescriptions described;
     for (std::uint32_t i = 0; i < assets && r.ok; ++i) {
         std::string name = r.text();
-        std::unique_ptr<Asset> asset = readAsset(r, name);
-        if (!asset) return nullptr;
-        compiled->assets[name] = asset.get();
-        compiled->owned.push_back(std::move(asset));
+        std::unique_ptr<Asset> made;
+        nlohmann::json description;
+        if (!readAsset(r, name, made, description)) return nullptr;
+        if (!made) {
+            descriptions.push_back(std::move(description));
+            described.push_back({std::move(name), &descriptions.back()});
+            continue;
+        }
+        compiled->assets[name] = made.get();
+        compiled->owned.push_back(std::move(made));
     }
+    // Those kept as descriptions once the rest are made: a picture may be drawn from them.
+    if (!r.ok || !makeAssets(described, *compiled, [](std::size_t, const std::string&) {}))
+        return nullptr;
     // Every template exists before any tree is read: values name them.
     std::vector<TreeTemplate*> templates(r.count(4));
     for (TreeTemplate*& slot : templates) {

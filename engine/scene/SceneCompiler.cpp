@@ -1,8 +1,10 @@
 #include "engine/scene/SceneCompiler.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <map>
 #include <sstream>
@@ -325,6 +327,8 @@ class Compiler {
     void compileAssets(const json& assets, const At& at) {
         if (!assets.is_object())
             fail(at, "assets", "key 'assets' wants an object: asset name -> description");
+        AssetDescriptions descriptions;
+        std::vector<At> places;
         for (auto& [name, description] : assets.items()) {
             At here = at[name];
             if (!description.is_object())
@@ -337,29 +341,45 @@ class Compiler {
             if (kindName != "path" && !findAssetKind(kindName))
                 fail(here["kind"], "kind",
                      "asset " + inQuotes(name) + ": unknown asset kind " + inQuotes(kindName));
-            std::string error;
-            std::unique_ptr<Asset> asset = makeAsset(name, description, error);
-            if (!asset) failAt(here, description, name, "asset " + inQuotes(name) + ": " + error);
-            if (kindName == "path") paths_[name] = static_cast<const PointsPath*>(asset.get());
-            out_.assets[name] = asset.get();
-            assetKinds_[name] = kind->get<std::string>();
-            out_.owned.push_back(std::move(asset));
+            assetKinds_[name] = kindName;
+            descriptions.push_back({name, &description});
+            places.push_back(here);
         }
+        makeAssets(descriptions, out_, [&](std::size_t i, const std::string& error) {
+            const auto& [name, description] = descriptions[i];
+            failAt(places[i], *description, name, "asset " + inQuotes(name) + ": " + error);
+        });
+        for (const auto& [name, kind] : assetKinds_)
+            if (kind == "path") paths_[name] = static_cast<const PointsPath*>(out_.assets[name]);
     }
 
     // Fails at the asset `name`, or at its key that `message` quotes first after the name
     // ("asset 'Rock': 'size' must be two numbers").
+    // ("asset 'Rock': 'size' must be two numbers"); a message about one of its layers
+    // ("asset 'Car': layer 2: 'sprite' ...") at that layer, or at its key.
     [[noreturn]] static void failAt(const At& here, const json& description,
                                     const std::string& name, const std::string& message) {
         std::string key = name;
         At where = here;
+        const json* at = &description;
         std::size_t open = message.find(": '");
+        const std::string layerMark = "': layer ";
+        if (std::size_t mark = message.find(layerMark); mark != std::string::npos && mark < open) {
+            std::size_t index =
+                std::strtoul(message.c_str() + mark + layerMark.size(), nullptr, 10);
+            auto layers = description.find("layers");
+            if (layers != description.end() && layers->is_array() && index < layers->size()) {
+                key = "layers";
+                where = here["layers"][index];
+                at = &(*layers)[index];
+            }
+        }
         if (open != std::string::npos) {
             std::size_t close = message.find('\'', open + 3);
             std::string quotedKey = message.substr(open + 3, close - open - 3);
-            if (close != std::string::npos && description.contains(quotedKey)) {
+            if (close != std::string::npos && at->is_object() && at->contains(quotedKey)) {
                 key = quotedKey;
-                where = here[quotedKey];
+                where = where[quotedKey];
             }
         }
         fail(where, key, message);
@@ -1228,7 +1248,7 @@ class Compiler {
 }  // namespace
 
 std::unique_ptr<Asset> makeAsset(const std::string& name, const json& description,
-                                 std::string& error) {
+                                 const AssetLookup& others, std::string& error) {
     auto kind = description.find("kind");
     if (kind == description.end() || !kind->is_string()) {
         error = "wants a \"kind\"";
@@ -1247,12 +1267,59 @@ std::unique_ptr<Asset> makeAsset(const std::string& name, const json& descriptio
     }
     std::unique_ptr<Asset> asset;
     try {
-        asset = (*factory)(name, description, error);
+        asset = (*factory)(name, description, others, error);
     } catch (const std::exception& e) {
         error = e.what();
     }
     if (!asset && error.empty()) error = "the description was refused";
     return asset;
+}
+
+bool makeAssets(const AssetDescriptions& descriptions, CompiledScene& out,
+                const std::function<void(std::size_t, const std::string&)>& failed) {
+    std::unordered_map<std::string_view, std::size_t> index;
+    for (std::size_t i = 0; i < descriptions.size(); ++i) index[descriptions[i].first] = i;
+    enum class State : std::uint8_t { Waiting, Making, Done };
+    std::vector<State> state(descriptions.size(), State::Waiting);
+    std::vector<std::size_t> making;  // the assets being made, each from the one before
+    bool broken = false;
+    std::function<const Asset*(std::size_t)> make = [&](std::size_t i) -> const Asset* {
+        const auto& [name, description] = descriptions[i];
+        if (state[i] == State::Done) return out.assets.at(name);
+        if (state[i] == State::Making) {
+            // Cannot be: an asset made from itself, through the ones between.
+            const std::string& by = descriptions[making.back()].first;
+            broken = true;
+            failed(making.back(), making.back() == i
+                                      ? "it is made from itself"
+                                      : "it is made from " + inQuotes(name) +
+                                            ", which is made from " + inQuotes(by) + " in turn");
+            return nullptr;
+        }
+        state[i] = State::Making;
+        making.push_back(i);
+        AssetLookup others = [&](const std::string& other) -> const Asset* {
+            if (broken) return nullptr;
+            if (auto found = index.find(other); found != index.end()) return make(found->second);
+            auto made = out.assets.find(other);  // made before these
+            return made == out.assets.end() ? nullptr : made->second;
+        };
+        std::string error;
+        std::unique_ptr<Asset> asset = makeAsset(name, *description, others, error);
+        making.pop_back();
+        if (broken) return nullptr;
+        if (!asset) {
+            broken = true;
+            failed(i, error);
+            return nullptr;
+        }
+        state[i] = State::Done;
+        out.assets[name] = asset.get();
+        out.owned.push_back(std::move(asset));
+        return out.assets[name];
+    };
+    for (std::size_t i = 0; i < descriptions.size() && !broken; ++i) make(i);
+    return !broken;
 }
 
 bool compileScene(const JsonDocument& doc, CompiledScene& out, SceneError& error) {

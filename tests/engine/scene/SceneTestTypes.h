@@ -113,7 +113,7 @@ inline void registerTestTypes() {
         .operation("Poke", &Probe::Poke);
     r.add<Spawner, Behaviour>("Spawner").field("spawn", &Spawner::spawn);
     registerAssetKind("icon",
-                      [](const std::string& name, const nlohmann::json& d,
+                      [](const std::string& name, const nlohmann::json& d, const AssetLookup&,
                          std::string& error) -> std::unique_ptr<Asset> {
                           auto size = d.find("size");
                           if (size == d.end() || !size->is_number()) {
