@@ -40,6 +40,15 @@ def rounded(x, y, w, h, col, radius, **extra):
     return dict(shape="roundedBox", size=[w, h], color=col, offset=[x, y], radius=radius, **extra)
 
 
+def tidied(p):
+    """A part with its points, offset and size rounded for the scene file."""
+    q = dict(p)
+    for key in ("points", "offset", "size"):
+        if key in q:
+            q[key] = [[rnd(x), rnd(y)] for x, y in q[key]] if key == "points" else [rnd(v) for v in q[key]]
+    return q
+
+
 def placed(parts, height, lift=0.0):
     """The parts with art y (`lift` under it is the strip's foot) turned into the sprite's
     own y (from its middle), rounded for the scene file."""
