@@ -12,6 +12,7 @@
 #include "engine/scene/SceneCache.h"
 #include "engine/scene/SceneCompiler.h"
 #include "engine/scene/SceneFile.h"
+#include "tests/engine/scene/BadSceneCase.h"
 
 namespace rl::test {
 namespace {
@@ -80,15 +81,7 @@ TEST_F(NamedLayerTest, TheCompiledSceneKeepsThePicturesLayers) {
     EXPECT_EQ(right.offset, (Vec2{1, 0}));
 }
 
-struct BadLayer {
-    const char* label;
-    const char* text;
-    int line;
-    const char* key;
-    const char* message;
-};
-
-const BadLayer kBadLayers[] = {
+const scenetest::BadCase kBadLayers[] = {
     {"no such asset",
      "{\"assets\": {\n \"Pic\": {\"kind\": \"sprite\", \"layers\": [\n  {\"sprite\": \"Dott\"}]}}}",
      3, "sprite",
@@ -130,25 +123,14 @@ const BadLayer kBadLayers[] = {
      3, "B", "asset 'B': it is made from 'A', which is made from 'B' in turn"},
 };
 
-class BadLayerTest : public NamedLayerTest, public ::testing::WithParamInterface<BadLayer> {};
+class BadLayerTest : public NamedLayerTest,
+                     public ::testing::WithParamInterface<scenetest::BadCase> {};
 
 TEST_P(BadLayerTest, NamesFileLineKeyAndWhatWasWanted) {
-    const BadLayer& c = GetParam();
-    SceneParseResult result = parseScene(c.text, "content/bad.scene.json");
-    ASSERT_FALSE(result) << c.label;
-    EXPECT_EQ(result.error.file, "content/bad.scene.json");
-    EXPECT_EQ(result.error.line, c.line);
-    EXPECT_EQ(result.error.key, c.key);
-    EXPECT_EQ(result.error.message, c.message);
+    scenetest::expectReported(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BadLayerTest, ::testing::ValuesIn(kBadLayers),
-                         [](const ::testing::TestParamInfo<BadLayer>& param) {
-                             std::string name = param.param.label;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, BadLayerTest, ::testing::ValuesIn(kBadLayers), scenetest::caseName);
 
 }  // namespace
 }  // namespace rl::test

@@ -1,4 +1,5 @@
 // Malformed scene texts: each error names the file, the line, the key and what was wanted.
+#include "tests/engine/scene/BadSceneCase.h"
 #include "tests/engine/scene/SceneTestTypes.h"
 
 namespace scenetest {
@@ -8,14 +9,6 @@ namespace {
 #define HUNDRED_POINTS                                                                         \
     TEN_POINTS ", " TEN_POINTS ", " TEN_POINTS ", " TEN_POINTS ", " TEN_POINTS ", " TEN_POINTS \
                ", " TEN_POINTS ", " TEN_POINTS ", " TEN_POINTS ", " TEN_POINTS
-
-struct BadCase {
-    const char* label;
-    const char* text;
-    int line;
-    const char* key;
-    const char* message;
-};
 
 // Most cases put one object "Btn" on line 2 and the bad value on line 3.
 const BadCase kBadCases[] = {
@@ -209,22 +202,10 @@ const BadCase kBadCases[] = {
 class BadSceneTest : public SceneTest, public ::testing::WithParamInterface<BadCase> {};
 
 TEST_P(BadSceneTest, NamesFileLineKeyAndWhatWasWanted) {
-    const BadCase& c = GetParam();
-    SceneParseResult result = parseScene(c.text, "content/bad.scene.json");
-    ASSERT_FALSE(result) << c.label;
-    EXPECT_EQ(result.error.file, "content/bad.scene.json");
-    EXPECT_EQ(result.error.line, c.line);
-    EXPECT_EQ(result.error.key, c.key);
-    EXPECT_EQ(result.error.message, c.message);
+    expectReported(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BadSceneTest, ::testing::ValuesIn(kBadCases),
-                         [](const ::testing::TestParamInfo<BadCase>& param) {
-                             std::string name = param.param.label;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, BadSceneTest, ::testing::ValuesIn(kBadCases), caseName);
 
 TEST_F(SceneTest, ErrorTextReadsFileLineKeyMessage) {
     SceneParseResult result = parseScene(
