@@ -25,6 +25,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/core/TextFile.h"
+#include "engine/platform/desktop/OnFirstUse.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/window/Window.h"
@@ -147,6 +148,11 @@ int main(int argc, char** argv) {
     const bool sizeGiven = !windowSize.empty() && parseSize(windowSize, windowWidth, windowHeight);
     const bool screenshot = !screenshotPath.empty();
     if (screenshot) headless = true;
+
+    // A window's libraries (SDL2, SDL2_ttf and OpenAL) open on a worker from here, so the
+    // text's and the sound's load while the window opens; a headless run never opens them.
+    std::future<void> libraries;
+    if (!headless) libraries = std::async(std::launch::async, rl::openDesktopLibraries);
 
     rl::app::registerAllTypes();
 

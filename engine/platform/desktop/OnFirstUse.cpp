@@ -5,15 +5,19 @@
 // own name and signature (the compiler holds them to the library's headers) and, on its
 // first call, finds the library's own and calls that from then on. A library that cannot
 // be opened ends the game as the system's loader would have at its start.
+#include "engine/platform/desktop/OnFirstUse.h"
+
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <dlfcn.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -26,25 +30,64 @@ constexpr const char* kFiles[kLibraries] = {"libSDL2-2.0.so.0", "libSDL2_ttf-2.0
     std::_Exit(127);
 }
 
-void* symbol(Library library, const char* name) {
-    static std::mutex mutex;
-    static void* opened[kLibraries] = {};
-    std::lock_guard lock(mutex);
-    if (!opened[library]) {
-        opened[library] = ::dlopen(kFiles[library], RTLD_LAZY | RTLD_LOCAL);
-        if (!opened[library]) cannotLoad(::dlerror());
-    }
-    void* found = ::dlsym(opened[library], name);
-    if (!found) cannotLoad(::dlerror());
-    return found;
+void* opened(Library library) {
+    static std::once_flag once[kLibraries];
+    static void* handles[kLibraries] = {};
+    std::call_once(once[library], [library] {
+        handles[library] = ::dlopen(kFiles[library], RTLD_LAZY | RTLD_LOCAL);
+        if (!handles[library]) cannotLoad(::dlerror());
+    });
+    return handles[library];
 }
+
+// One function of a library: found by its first call, or ahead by openDesktopLibraries().
+class Entry {
+  public:
+    Entry(Library library, const char* name) : library_(library), name_(name) {
+        all().push_back(this);
+    }
+    void* get() {
+        void* found = real_.load(std::memory_order_acquire);
+        return found ? found : find();
+    }
+    void* find() {
+        void* found = ::dlsym(opened(library_), name_);
+        if (!found) cannotLoad(::dlerror());
+        real_.store(found, std::memory_order_release);
+        return found;
+    }
+    static std::vector<Entry*>& all() {
+        static std::vector<Entry*> entries;
+        return entries;
+    }
+    Library library() const { return library_; }
+
+  private:
+    Library library_;
+    const char* name_;
+    std::atomic<void*> real_{nullptr};
+};
 
 }  // namespace
 
-#define RL_ON_FIRST_USE(library, result, name, parameters, arguments)                       \
-    extern "C" result name parameters {                                                     \
-        static const auto real = reinterpret_cast<decltype(&name)>(symbol(library, #name)); \
-        return real arguments;                                                              \
+namespace rl {
+
+void openDesktopLibraries() {
+    // Library by library, each with its functions found, so that the window's thread
+    // meets SDL ready while the text's and the sound's libraries are still being opened.
+    for (int library = 0; library < kLibraries; ++library)
+        for (Entry* entry : Entry::all())
+            if (entry->library() == library) entry->find();
+}
+
+}  // namespace rl
+
+#define RL_ON_FIRST_USE(library, result, name, parameters, arguments)          \
+    namespace {                                                                \
+    Entry name##Entry(library, #name);                                         \
+    }                                                                          \
+    extern "C" result name parameters {                                        \
+        return reinterpret_cast<decltype(&name)>(name##Entry.get()) arguments; \
     }
 
 RL_ON_FIRST_USE(kSdl, SDL_TimerID, SDL_AddTimer,
