@@ -1,14 +1,11 @@
 #include "game/vehicle/CarController.h"
 
 #include "engine/core/Registry.h"
-#include "engine/ui/Input.h"
-#include "game/flow/FollowCamera.h"
-#include "game/vehicle/SmockParty.h"
 
 namespace game {
 
 void CarController::Start() {
-    CarForcePluse = isTractor ? 0.7f : 0.5f;
+    CarForcePluse = drive_buttons::startRampStep(isTractor);
 }
 
 // The ramp step grows only while the torque is below the limit of the car's kind.
@@ -18,25 +15,19 @@ float CarController::rampIncrement() const {
 }
 
 void CarController::Update() {
-    const bool leftKey = rl::input().getKey(rl::Key::Left);
-    const bool rightKey = rl::input().getKey(rl::Key::Right);
-    if (leftKey || rightKey) {
-        FollowCamera* run = FollowCamera::instance.get();
-        if (run && run->InfoBord) run->InfoBord->setActive(false);
-        MyControll = 2;
-    }
+    const drive_buttons::ArrowKeys keys = drive_buttons::arrowKeys(MyControll);
     drive_buttons::rampTick(*this, baseTorque(), rampIncrement());
     if (drive_buttons::blocked()) {
         drive_buttons::stop(*this);
         return;
     }
     if (MyControll != 2) return;
-    if (leftKey) {
+    if (keys.left) {
         CarForcePluse = 0;
         CarForce = baseTorque();
         applyMotor(speed);
         smockPlay();
-    } else if (rightKey) {
+    } else if (keys.right) {
         CarForcePluse = CarForcePluse + rampIncrement();
         CarForce = CarForce + CarForcePluse;
         applyMotor(-speed);
@@ -69,34 +60,18 @@ void CarController::motorsOff() {
 }
 
 void CarController::smockPlay() {
-    if (smock) smock->StartAcc = true;
+    drive_buttons::smoke(smock.get(), true);
 }
 
 void CarController::smockStop() {
-    if (smock) smock->StartAcc = false;
+    drive_buttons::smoke(smock.get(), false);
 }
 
 void CarController::bind(rl::TypeRegistry& r) {
     using C = CarController;
-    r.add<C, rl::Behaviour>("CarController")
-        .field("speed", &C::speed)
-        .field("CarForce", &C::CarForce)
-        .field("CarForcePluse", &C::CarForcePluse)
+    drive_buttons::bind(r.add<C, rl::Behaviour>("CarController"))
         .field("backWheel", &C::backWheel)
-        .field("frontWheel", &C::frontWheel)
-        .property<float>("jointMotor.motorSpeed", [](C& c) { return c.jointMotor.motorSpeed; })
-        .property<float>("jointMotor.maxMotorTorque",
-                         [](C& c) { return c.jointMotor.maxMotorTorque; })
-        .field("Left", &C::Left)
-        .field("Right", &C::Right)
-        .field("MyControll", &C::MyControll)
-        .field("isTractor", &C::isTractor)
-        .field("smock", &C::smock)
-        .operation("LeftMove", &C::LeftMove)
-        .operation("RightMove", &C::RightMove)
-        .operation("StopCar", &C::StopCar)
-        .operation("smockPlay", &C::smockPlay)
-        .operation("smockStop", &C::smockStop);
+        .field("frontWheel", &C::frontWheel);
 }
 
 }  // namespace game

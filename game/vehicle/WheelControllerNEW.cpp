@@ -1,14 +1,11 @@
 #include "game/vehicle/WheelControllerNEW.h"
 
 #include "engine/core/Registry.h"
-#include "engine/ui/Input.h"
-#include "game/flow/FollowCamera.h"
-#include "game/vehicle/SmockParty.h"
 
 namespace game {
 
 void WheelControllerNEW::Start() {
-    CarForcePluse = isTractor ? 0.7f : 0.5f;
+    CarForcePluse = drive_buttons::startRampStep(isTractor);
 }
 
 float WheelControllerNEW::ForceManage() {
@@ -21,7 +18,7 @@ float WheelControllerNEW::ForceManagePluse() {
 }
 
 void WheelControllerNEW::CarForceSet() {
-    CarForcePluse = isTractor ? 0.7f : 0.5f;
+    CarForcePluse = drive_buttons::startRampStep(isTractor);
 }
 
 void WheelControllerNEW::LeftMove() {
@@ -35,21 +32,15 @@ void WheelControllerNEW::StopCar() {
 }
 
 void WheelControllerNEW::FixedUpdate() {
-    const bool leftKey = rl::input().getKey(rl::Key::Left);
-    const bool rightKey = rl::input().getKey(rl::Key::Right);
-    if (leftKey || rightKey) {
-        FollowCamera* run = FollowCamera::instance.get();
-        if (run && run->InfoBord && run->InfoBord->activeSelf()) run->InfoBord->setActive(false);
-        MyControll = 2;
-    }
+    const drive_buttons::ArrowKeys keys = drive_buttons::arrowKeys(MyControll);
     if (drive_buttons::blocked()) {
         drive_buttons::stop(*this);
         return;
     }
     if (MyControll == 2) {
-        if (leftKey)
+        if (keys.left)
             LeftMoveKeyBord();
-        else if (rightKey)
+        else if (keys.right)
             RightMoveKeyBord();
         else
             StopCarKeyBord();
@@ -88,40 +79,24 @@ void WheelControllerNEW::motorsOff() {
 }
 
 void WheelControllerNEW::smockPlay() {
-    if (smock) smock->StartAcc = true;
+    drive_buttons::smoke(smock.get(), true);
 }
 
 void WheelControllerNEW::smockStop() {
-    if (smock) smock->StartAcc = false;
+    drive_buttons::smoke(smock.get(), false);
 }
 
 void WheelControllerNEW::bind(rl::TypeRegistry& r) {
     using W = WheelControllerNEW;
-    r.add<W, rl::Behaviour>("WheelControllerNEW")
+    drive_buttons::bind(r.add<W, rl::Behaviour>("WheelControllerNEW"))
         .field("WeelList", &W::WeelList)
-        .field("speed", &W::speed)
-        .field("CarForcePluse", &W::CarForcePluse)
-        .field("smock", &W::smock)
-        .field("CarForce", &W::CarForce)
-        .field("MyControll", &W::MyControll)
         .field("IsNormal", &W::IsNormal)
-        .field("isTractor", &W::isTractor)
-        .field("Left", &W::Left)
-        .field("Right", &W::Right)
-        .property<float>("jointMotor.motorSpeed", [](W& w) { return w.jointMotor.motorSpeed; })
-        .property<float>("jointMotor.maxMotorTorque",
-                         [](W& w) { return w.jointMotor.maxMotorTorque; })
-        .operation("LeftMove", &W::LeftMove)
-        .operation("RightMove", &W::RightMove)
-        .operation("StopCar", &W::StopCar)
         .operation("LeftMoveKeyBord", &W::LeftMoveKeyBord)
         .operation("RightMoveKeyBord", &W::RightMoveKeyBord)
         .operation("StopCarKeyBord", &W::StopCarKeyBord)
         .operation("ForceManage", &W::ForceManage)
         .operation("ForceManagePluse", &W::ForceManagePluse)
-        .operation("CarForceSet", &W::CarForceSet)
-        .operation("smockPlay", &W::smockPlay)
-        .operation("smockStop", &W::smockStop);
+        .operation("CarForceSet", &W::CarForceSet);
 }
 
 }  // namespace game
