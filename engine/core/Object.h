@@ -16,9 +16,10 @@ struct HandleTable {
     std::uint32_t acquire();
     void release(std::uint32_t slot);
 };
-// Constant-initialised, so it is there before any object is made and outlives them all;
-// inline, since every Ref's read looks at it.
-inline constinit HandleTable g_handleTable;
+// Inline, since every Ref's read looks at it. Its empty vectors are a constant, so the
+// native build initialises it before any code runs and it outlives every object; the web
+// build's older standard library makes it at start-up, before any object is made.
+inline HandleTable g_handleTable;
 inline HandleTable& handleTable() {
     return g_handleTable;
 }
