@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <future>
 #include <iostream>
+#include <optional>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -151,8 +152,14 @@ int main(int argc, char** argv) {
 
     // A window's libraries (SDL2, SDL2_ttf and OpenAL) open on a worker from here, so the
     // text's and the sound's load while the window opens; a headless run never opens them.
+    // The window starts without a compose table, set while this is the only thread and put
+    // back once the libraries are loaded (declared first, so it ends after the worker).
+    std::optional<rl::NoComposeTable> noCompose;
     std::future<void> libraries;
-    if (!headless) libraries = std::async(std::launch::async, rl::openDesktopLibraries);
+    if (!headless) {
+        noCompose.emplace();
+        libraries = std::async(std::launch::async, rl::openDesktopLibraries);
+    }
 
     rl::app::registerAllTypes();
 
@@ -230,6 +237,8 @@ int main(int argc, char** argv) {
         window = rl::Window::open(
             {.width = windowWidth, .height = windowHeight, .fitDisplay = !sizeGiven}, windowError);
     const double windowSeconds = secondsSince(windowStarted);
+    if (libraries.valid()) libraries.wait();
+    noCompose.reset();
     rl::SceneParseResult parsed = parsing.get();
     if (!parsed) {
         std::cerr << parsed.error.what() << "\n";

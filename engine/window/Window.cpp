@@ -29,30 +29,6 @@ bool hasGraphicsDevice() {
 #endif
 }
 
-// The game takes no typed text, so the X input method needs no compose table: Xlib would
-// read the locale's (thousands of lines, a third of the window's start) while the video
-// starts. While one lives, an empty table stands in; the player's own setting is put back
-// after, for anything started later. (The workers running meanwhile read no environment.)
-class NoComposeTable {
-  public:
-    NoComposeTable() {
-        if (const char* set = std::getenv(kVariable)) before_ = set;
-        ::setenv(kVariable, "/dev/null", 1);
-    }
-    ~NoComposeTable() {
-        if (before_)
-            ::setenv(kVariable, before_->c_str(), 1);
-        else
-            ::unsetenv(kVariable);
-    }
-    NoComposeTable(const NoComposeTable&) = delete;
-    NoComposeTable& operator=(const NoComposeTable&) = delete;
-
-  private:
-    static constexpr const char* kVariable = "XCOMPOSEFILE";
-    std::optional<std::string> before_;
-};
-
 // The renderer for the window: accelerated with vsync when there is a graphics device
 // (or SDL_RENDER_DRIVER names one), SDL's software renderer otherwise or when that fails.
 SDL_Renderer* makeRenderer(SDL_Window* window, bool vsync) {
@@ -95,6 +71,18 @@ WindowSize fitWindow(WindowSize largest, WindowSize available) {
     return {steps * stepW, steps * stepH};
 }
 
+NoComposeTable::NoComposeTable() {
+    if (const char* set = std::getenv(kVariable)) before_ = set;
+    ::setenv(kVariable, "/dev/null", 1);
+}
+
+NoComposeTable::~NoComposeTable() {
+    if (before_)
+        ::setenv(kVariable, before_->c_str(), 1);
+    else
+        ::unsetenv(kVariable);
+}
+
 std::unique_ptr<Window> Window::open(const WindowDef& def, std::string& error) {
     if (def.width <= 0 || def.height <= 0 || def.width > kLargestSide ||
         def.height > kLargestSide) {
@@ -111,7 +99,6 @@ std::unique_ptr<Window> Window::open(const WindowDef& def, std::string& error) {
     // shared-memory picture; SDL need not load GL to find out it has none.
     if (!hasGraphicsDevice())
         SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-    const NoComposeTable noCompose;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
         error = std::string("cannot start the video: ") + SDL_GetError();
         return nullptr;

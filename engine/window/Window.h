@@ -3,6 +3,7 @@
 // when the machine has it, SDL's software renderer otherwise. Nothing about the window
 // is saved; it opens at the size it is given every time.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -36,6 +37,24 @@ struct WindowSize {
 // ratio, so 540 x 960 keeps exactly 9:16) that is no bigger than `largest` and fits in
 // `available`; one step when even that does not fit.
 WindowSize fitWindow(WindowSize largest, WindowSize available);
+
+// The game takes no typed text, so the X input method needs no compose table: Xlib would
+// read the locale's (thousands of lines, a third of the window's start) while the video
+// starts. While one lives, an empty table stands in; the player's own setting is put back
+// when it ends, for anything started later (a browser opened on a link). Changing the
+// environment is safe only while no other thread reads it, and loading a library runs code
+// that may: make one before the threads that load libraries start, end it after they finish.
+class NoComposeTable {
+  public:
+    NoComposeTable();
+    ~NoComposeTable();
+    NoComposeTable(const NoComposeTable&) = delete;
+    NoComposeTable& operator=(const NoComposeTable&) = delete;
+
+  private:
+    static constexpr const char* kVariable = "XCOMPOSEFILE";
+    std::optional<std::string> before_;
+};
 
 class Window {
   public:

@@ -1,5 +1,8 @@
-// The window's size on a display: the largest of the game's shape that fits.
+// The window's size on a display: the largest of the game's shape that fits; the window's
+// start without a compose table.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "engine/window/Window.h"
 
@@ -24,6 +27,29 @@ TEST(FitWindow, TheLargestPortraitSizeThatFits) {
                      std::to_string(row.available.height));
         EXPECT_EQ(fitWindow(row.largest, row.available), row.wanted);
     }
+}
+
+// The compose table is left out only while the guard lives: the player's own setting, or its
+// absence, is what anything started afterwards sees.
+TEST(NoComposeTable, StandsInWhileItLivesAndPutsBackThePlayersSetting) {
+    const char* kVariable = "XCOMPOSEFILE";
+    for (const char* players : {static_cast<const char*>(nullptr), "/home/player/.XCompose"}) {
+        SCOPED_TRACE(players ? players : "(unset)");
+        if (players)
+            ::setenv(kVariable, players, 1);
+        else
+            ::unsetenv(kVariable);
+        {
+            const NoComposeTable none;
+            ASSERT_NE(std::getenv(kVariable), nullptr);
+            EXPECT_STREQ(std::getenv(kVariable), "/dev/null");
+        }
+        if (players)
+            EXPECT_STREQ(std::getenv(kVariable), players);
+        else
+            EXPECT_EQ(std::getenv(kVariable), nullptr);
+    }
+    ::unsetenv(kVariable);
 }
 
 }  // namespace
