@@ -546,11 +546,13 @@ void Engine::destroyPending() {
         }
         // 3. Free them.
         for (Component* c : doomedComponents) {
+            c->gameObject_->transform_.structureChanged();
             auto& list = c->gameObject_->components_;
             std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
         }
         for (GameObject* o : doomedObjects) {
             // Detach from a parent that stays, and from each other.
+            if (Transform* parent = o->transform_.parent_) parent->structureChanged();
             o->transform_.detachFromParent();
             for (Transform* child : o->transform_.children_) child->parent_ = nullptr;
             o->transform_.children_.clear();

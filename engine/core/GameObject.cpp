@@ -81,8 +81,15 @@ void Transform::setLocalScale(Vec3 s) {
 
 void Transform::changed() {
     ++version_;
-    // Mark the way up; an ancestor with every mark means the rest of the way has them too.
-    for (Transform* t = this; t && t->marks_ != kAllMarks; t = t->parent_) t->marks_ = kAllMarks;
+    // Mark the way up; an ancestor with both marks means the rest of the way has them too.
+    for (Transform* t = this; t && (t->marks_ & kPlacementMarks) != kPlacementMarks; t = t->parent_)
+        t->marks_ |= kPlacementMarks;
+}
+
+void Transform::structureChanged() {
+    // Only the canvases clear this mark, so the whole way up is marked every time.
+    constexpr auto kStructure = static_cast<std::uint8_t>(Watcher::Structure);
+    for (Transform* t = this; t; t = t->parent_) t->marks_ |= kStructure;
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
@@ -160,9 +167,11 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     Vec3 worldPosition = position();
     float worldRotation = rotation();
     Vec3 worldScale = lossyScale();
+    if (parent_) parent_->structureChanged();
     detachFromParent();
     parent_ = parent;
     if (parent) parent->children_.push_back(this);
+    structureChanged();
     gameObject().engine().structureChanged();
     if (worldPositionStays) {
         setPosition(worldPosition);
@@ -242,6 +251,7 @@ void GameObject::attach(std::unique_ptr<Component> component, std::uint8_t skipp
     component->gameObject_ = this;
     Component* raw = component.get();
     components_.push_back(std::move(component));
+    transform_.structureChanged();
     engine_->structureChanged();
     if (Behaviour* behaviour = raw->asBehaviour())
         engine_->registerBehaviour(*behaviour, skippedPasses);

@@ -42,10 +42,12 @@ class Transform final : public Component {
     // Bumped by every change of this transform's own values.
     std::uint32_t version() const { return version_; }
     // Who watches for changes below a transform; each keeps a mark of its own.
-    enum class Watcher : std::uint8_t { Physics = 1, Layout = 2 };
-    // Set on this transform and its ancestors when it, or anything below it, changed
-    // (placement, parent, the object's layer); each watcher clears its own mark once it has
-    // looked (physics for the colliders of a body, the UI for the rects of a canvas).
+    enum class Watcher : std::uint8_t { Physics = 1, Layout = 2, Structure = 4 };
+    // Physics and Layout: set on this transform and its ancestors when it, or anything below
+    // it, changed (placement, parent, the object's layer); each watcher clears its own mark
+    // once it has looked (physics for the colliders of a body, the UI for the rects of a
+    // canvas). Structure: set on the whole chain up to the root when an object below joined
+    // or left it, or a component was added or removed there; the UI clears it on a canvas.
     bool subtreeChanged(Watcher watcher) const {
         return (marks_ & static_cast<std::uint8_t>(watcher)) != 0;
     }
@@ -58,6 +60,8 @@ class Transform final : public Component {
     friend class Engine;
     void detachFromParent();
     void changed();
+    // Sets the structure mark here and on every ancestor.
+    void structureChanged();
 
     Vec3 localPosition_;
     float localRotation_ = 0;
@@ -65,8 +69,8 @@ class Transform final : public Component {
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     std::uint32_t version_ = 0;
-    static constexpr std::uint8_t kAllMarks = 3;
-    std::uint8_t marks_ = kAllMarks;
+    static constexpr std::uint8_t kPlacementMarks = 3;
+    std::uint8_t marks_ = kPlacementMarks | 4;
 };
 
 }  // namespace rl

@@ -71,6 +71,7 @@ class UIRect final : public Component {
 
     // Something every rect's layout may depend on changed (the screen's size).
     static void layoutChanged() { ++layoutEpoch_; }
+    static std::uint64_t layoutEpoch() { return layoutEpoch_; }
     // Changes with every layout input and every change of the scene's structure; a rect
     // whose transform and key are as it last left them is in place.
     static std::uint64_t layoutKey(const Engine& engine);

@@ -172,16 +172,21 @@ const std::vector<Canvas*>& UISystem::canvasesInOrder() const {
 void UISystem::layout() {
     // Each canvas places itself before the rects under it; the trees do not overlap.
     for (Canvas* canvas : canvasesInOrder()) canvas->apply();
-    // A new structure or a changed layout input can move any rect; otherwise only the rects
-    // whose transforms were moved from outside need a look, and the way to them is marked.
-    const std::uint64_t key = UIRect::layoutKey(engine_);
-    const bool everything = key != laidOut_;
-    laidOut_ = key;
+    // A changed layout input or another set of canvases can move any rect, and a new
+    // structure under a canvas any rect of it; otherwise only the rects whose transforms
+    // were moved from outside need a look, and the way to them is marked. Objects made and
+    // destroyed outside the canvases cost the layout nothing.
+    const bool everything =
+        UIRect::layoutEpoch() != laidOut_ || canvases_.inSceneOrder() != laidOutCanvases_;
+    laidOut_ = UIRect::layoutEpoch();
+    if (everything) laidOutCanvases_ = canvases_.inSceneOrder();
     for (Canvas* canvas : canvases_.inSceneOrder()) {
         Transform& root = canvas->transform();
-        if (!everything && !root.subtreeChanged(Transform::Watcher::Layout)) continue;
-        syncBelow(root, everything);
+        const bool whole = everything || root.subtreeChanged(Transform::Watcher::Structure);
+        if (!whole && !root.subtreeChanged(Transform::Watcher::Layout)) continue;
+        syncBelow(root, whole);
         root.clearSubtreeChanged(Transform::Watcher::Layout);
+        root.clearSubtreeChanged(Transform::Watcher::Structure);
     }
 }
 

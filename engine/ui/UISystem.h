@@ -106,7 +106,8 @@ class UISystem : public EngineSystem {
     bool dragging_ = false;
     // The root canvases, found again only when the scene's structure changes.
     mutable RootCanvases canvases_;
-    std::uint64_t laidOut_ = 0;  // the layout key of the last layout of every rect
+    std::uint64_t laidOut_ = 0;             // the layout epoch of the last layout of every rect
+    std::vector<Canvas*> laidOutCanvases_;  // the canvases it laid out
 };
 
 }  // namespace rl

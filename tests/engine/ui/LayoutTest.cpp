@@ -106,6 +106,31 @@ TEST_F(UiTest, OutsideMoveOfTheTransformBecomesTheAnchoredPosition) {
     EXPECT_NEAR(centre.y, 480, kTol);
 }
 
+// The frame's layout pass, without asking a rect for its place: a rect follows a change of
+// the tree above it (a rect given to a plain parent, a move to another frame) at the next
+// frame, while objects made and destroyed outside the canvas leave it as it was.
+TEST_F(UiTest, TheFramesLayoutFollowsChangesOfTheTreeAboveARect) {
+    GameObject* root = canvas("Canvas");
+    GameObject* holder = engine.createObject("Holder", &root->transform());
+    const Placement topRight{{1, 1}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {10, 10}};
+    GameObject* corner = box("Corner", holder, topRight);
+    GameObject* wide =
+        box("Wide", root, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 40}});
+    auto local = [&] { return corner->transform().localPosition().xy(); };
+    engine.frame(0.02f);
+    EXPECT_NEAR(local().x, 0, kTol) << "a plain parent lays out about its origin";
+    for (int i = 0; i < 3; ++i) engine.destroy(engine.createObject("Elsewhere"));
+    engine.frame(0.02f);
+    holder->addComponent<UIRect>();  // 100 x 100 about its centre
+    engine.frame(0.02f);
+    EXPECT_NEAR(local().x, 50, kTol);
+    EXPECT_NEAR(local().y, 50, kTol);
+    corner->transform().setParent(&wide->transform(), false);
+    engine.frame(0.02f);
+    EXPECT_NEAR(local().x, 200, kTol);
+    EXPECT_NEAR(local().y, 20, kTol);
+}
+
 TEST_F(UiTest, RectsOutsideACanvasAreNotOnScreen) {
     GameObject* loose = engine.createObject("Loose");
     auto* rect = loose->addComponent<UIRect>();
