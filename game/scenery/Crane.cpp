@@ -10,13 +10,11 @@ namespace game {
 
 namespace {
 
-template <class T>
-void collectBelow(const rl::GameObject& object, std::vector<rl::Ref<T>>& out) {
-    for (rl::Transform* child : object.transform().children()) {
-        rl::GameObject& o = child->gameObject();
-        for (T* found : o.getComponents<T>()) out.emplace_back(found);
-        collectBelow(o, out);
-    }
+// The CraneSwing nearest above an object.
+CraneSwing* swingAbove(const rl::GameObject& object) {
+    for (rl::Transform* t = object.transform().parent(); t; t = t->parent())
+        if (auto* swing = t->gameObject().getComponent<CraneSwing>()) return swing;
+    return nullptr;
 }
 
 }  // namespace
@@ -32,17 +30,20 @@ float CrainRot::angleAt(double seconds) const {
     return static_cast<float>(p - rotationRange);
 }
 
+void CrainRot::Start() {
+    if (CraneSwing* swing = swingAbove(gameObject())) swing->join(*this);
+}
+
 void CrainRot::swingTo(float degrees) {
     transform().setRotation(degrees);
 }
 
-void MyRotetion::copyRotation() {
-    if (roteter) transform().setRotation(roteter->transform().rotation());
+void MyRotetion::Start() {
+    if (CraneSwing* swing = swingAbove(gameObject())) swing->join(*this);
 }
 
-void CraneSwing::Start() {
-    collectBelow(gameObject(), cranes_);
-    collectBelow(gameObject(), copies_);
+void MyRotetion::copyRotation() {
+    if (roteter) transform().setRotation(roteter->transform().rotation());
 }
 
 void CraneSwing::Update() {

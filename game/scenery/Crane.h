@@ -16,10 +16,12 @@ namespace game {
 // Swings from -rotationRange to +rotationRange degrees and back, on the game clock since
 // the app started: with the defaults one swing there and back every 4 seconds, standing at
 // -30 degrees whenever the clock is a multiple of 4 seconds. Moved every frame by the
-// CraneSwing above it.
+// CraneSwing above it, which it joins as it starts.
 class CrainRot : public rl::Behaviour {
   public:
     static void bind(rl::TypeRegistry& r);  // its fields and operations by name
+
+    void Start() override;
 
     float rotationSpeed = 30;  // degrees per second
     float rotationRange = 30;  // degrees either side of level
@@ -31,10 +33,12 @@ class CrainRot : public rl::Behaviour {
 };
 
 // Copies the rotation of `roteter` onto its own object every frame, after the cranes have
-// swung (the CraneSwing above it calls it).
+// swung (the CraneSwing above it, which it joins as it starts, calls it).
 class MyRotetion : public rl::Behaviour {
   public:
     static void bind(rl::TypeRegistry& r);  // its fields and operations by name
+
+    void Start() override;
 
     rl::Ref<rl::GameObject> roteter;  // the object whose rotation is copied
 
@@ -43,13 +47,15 @@ class MyRotetion : public rl::Behaviour {
 
 // The driver of a floor segment's cranes: every frame each live CrainRot below it swings
 // its object, then each live MyRotetion below it copies its rotation. One behaviour and one
-// angle a frame for the whole segment, instead of two behaviours a crane.
+// angle a frame for the whole segment, instead of two behaviours a crane. The cranes and
+// cabs join it as they start, so it never looks through the segment's objects for them.
 class CraneSwing : public rl::Behaviour {
   public:
     static void bind(rl::TypeRegistry& r);  // its fields and operations by name
 
-    void Start() override;  // finds the cranes and cabs, once the scene is built
     void Update() override;
+    void join(CrainRot& crane) { cranes_.emplace_back(&crane); }
+    void join(MyRotetion& copy) { copies_.emplace_back(&copy); }
 
   private:
     std::vector<rl::Ref<CrainRot>> cranes_;

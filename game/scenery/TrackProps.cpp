@@ -61,16 +61,16 @@ void CarStation::Start() {
 void CarStation::Update() {
     rl::SpriteRenderer* main = sp.get();
     if (!main) return;
-    const int theme = theme_.getInt();
-    const bool hidden = isCar && car_.getInt() == kHiddenWithCar;
-    main->setEnabled(!hidden);
-    if (hidden || theme < 0 || static_cast<std::size_t>(theme) >= StColor.size()) return;
-    // Written only when it differs: the tint of a theme stays for a whole run.
-    const rl::Color tint = StColor[static_cast<std::size_t>(theme)];
-    if (main->color() != tint) main->setColor(tint);
-    if (isCar) return;
-    if (rl::SpriteRenderer* light = spLight.get(); light && light->color() != tint)
-        light->setColor(tint);
+    rl::SpriteRenderer* light = isCar ? nullptr : spLight.get();
+    const Applied now{theme_.getInt(), isCar && car_.getInt() == kHiddenWithCar, main, light};
+    if (now == applied_) return;
+    applied_ = now;
+    main->setEnabled(!now.hidden);
+    if (now.hidden || now.theme < 0 || static_cast<std::size_t>(now.theme) >= StColor.size())
+        return;
+    const rl::Color tint = StColor[static_cast<std::size_t>(now.theme)];
+    main->setColor(tint);
+    if (light) light->setColor(tint);
 }
 
 void CarStoper::bind(rl::TypeRegistry& r) {

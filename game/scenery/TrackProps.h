@@ -55,6 +55,16 @@ class CarStation : public rl::Behaviour {
 
   private:
     rl::PrefStore::Watched theme_, car_;  // "LiveBack" and "LivePlayer"
+    // What the sprites were last given: the keys are read every frame, the sprites are
+    // written only when the theme, the car or the sprites themselves change.
+    struct Applied {
+        int theme = -1;
+        bool hidden = false;
+        const rl::SpriteRenderer* main = nullptr;
+        const rl::SpriteRenderer* light = nullptr;
+        bool operator==(const Applied&) const = default;
+    };
+    Applied applied_;
 };
 
 }  // namespace game
