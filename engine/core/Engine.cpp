@@ -497,7 +497,14 @@ void Engine::destroyPending() {
         std::vector<Component*> doomedComponents;
         doomedObjects.swap(doomedObjects_);
         doomedComponents.swap(doomedComponents_);
-        std::sort(doomedObjects.begin(), doomedObjects.end(), bySerial);
+        if (doomedObjects.size() * 8 > objects_.size()) {
+            // Much of the scene (a scene load): its list, in order, is cheaper than a sort.
+            doomedObjects.clear();
+            for (auto& object : objects_)
+                if (object->destroyRequested_) doomedObjects.push_back(object.get());
+        } else {
+            std::sort(doomedObjects.begin(), doomedObjects.end(), bySerial);
+        }
         // One that goes with its object is told with the object's.
         std::erase_if(doomedComponents,
                       [](const Component* c) { return c->gameObject_->destroyRequested_; });
