@@ -58,9 +58,9 @@ class BackgroundWork {
 
     // Whether there is a result still to take.
     bool valid() const { return result_.valid(); }
-    // Whether the work has finished, so take() returns at once.
+    // Whether the work has finished, so take() returns at once (false when there is none).
     bool finished() const {
-        return result_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        return valid() && result_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     }
     // The result, waited for (deferred work not run yet runs now).
     T take() {

@@ -31,6 +31,8 @@ TEST(Background, DeferredWorkRunsOnceAtTheNextFrameOrWhenWaitedFor) {
     EXPECT_EQ(waited, 1) << "work taken before the boundary is not run again there";
     EXPECT_EQ(dropped, 0) << "work whose result nobody holds any more is skipped";
     EXPECT_FALSE(first.valid());
+    EXPECT_FALSE(first.finished()) << "a result already taken is not there to take again";
+    EXPECT_FALSE(BackgroundWork<int>().finished()) << "an empty handle holds no work";
 }
 
 TEST(Background, WorkOnAThreadFinishesWithoutAFrame) {
