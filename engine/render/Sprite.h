@@ -1,7 +1,8 @@
 #pragma once
 // A sprite: a named picture with a size in world units, a pivot and the recipe it is
-// drawn from. Art code turns recipes into textures; until then renderers draw the
-// recipe's shape flat in its fill colour.
+// drawn from (a shape, its fill or gradient, an outline and layers of other sprites over
+// it), read from a scene's description or the compiled scene's cache. rasterizeSprite()
+// (SpriteRaster.h) turns the recipe into pixels.
 #include <array>
 #include <memory>
 #include <optional>
@@ -39,8 +40,10 @@ struct SpriteGradient {
 class Sprite;
 
 // A picture drawn over a sprite's own shape: another sprite, `scale` times its size, its
-// origin at `offset` (the sprite's units around its pivot). Pictures made of parts (a car
-// from its body, windows and wheels) are a sprite of clear colour with the parts as layers.
+// origin at `offset` (the sprite's units around its pivot). A layer described in place has
+// no layers of its own; a named one is a sprite of the scene as it is, its own layers and
+// all. Pictures made of parts (a car from its body, windows and wheels) are a sprite of
+// clear colour with the parts as layers.
 struct SpriteLayer {
     std::shared_ptr<const Sprite> sprite;
     Vec2 offset;
@@ -59,8 +62,8 @@ struct SpriteDef {
     float cornerRadius = 0.1f;     // world units, rounded box only
     std::vector<Vec2> points;      // polygon corners in world units around the pivot
     std::optional<SpriteGradient> gradient;  // replaces the flat fill when set
-    std::vector<SpriteLayer> layers;         // drawn over the shape in order, clipped to it
-    std::string recipe;                      // the whole description, as CBOR
+    std::vector<SpriteLayer> layers;  // drawn over the shape in order, cut at the picture's box
+    std::string recipe;               // the whole description, as CBOR
 };
 
 class Sprite final : public Asset {
