@@ -4,7 +4,9 @@
 // longer than the rest of its start. Each function the engine calls is defined here by its
 // own name and signature (the compiler holds them to the library's headers) and, on its
 // first call, finds the library's own and calls that from then on. A library that cannot
-// be opened ends the game as the system's loader would have at its start.
+// be opened ends the game as the system's loader would have at its start. The game does not
+// link the libraries, so a call of a new SDL, SDL_ttf or OpenAL function needs its entry
+// here too: without one the link fails with "undefined reference to SDL_Xxx".
 #include "engine/platform/desktop/OnFirstUse.h"
 
 #include <AL/al.h>
