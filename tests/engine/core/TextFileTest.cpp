@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -50,7 +52,7 @@ TEST(TextFile, AFileIsReadWholeAndOneOverTheCapOrNotAFileIsRefused) {
     EXPECT_FALSE(readInputFile("/dev/zero", out, error));
     EXPECT_EQ(error, "it is not a regular file");
     EXPECT_FALSE(readInputFile((dir / "missing").string(), out, error));
-    EXPECT_EQ(error, "No such file or directory");
+    EXPECT_EQ(error, std::strerror(ENOENT));
     fs::remove_all(dir);
 }
 
