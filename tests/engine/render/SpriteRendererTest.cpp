@@ -1,5 +1,6 @@
 #include "engine/render/SpriteRenderer.h"
 
+#include <cstdint>
 #include <sstream>
 
 #include "tests/engine/render/RenderFixture.h"
@@ -127,17 +128,24 @@ TEST_F(SpriteRendererTest, SpriteRecipesAreReadOrRefusedWithWhatWasWanted) {
     }
 }
 
+std::string channels(Color c) {
+    std::ostringstream out;
+    out << c.r << "," << c.g << "," << c.b << "," << c.a;
+    return out.str();
+}
+
 // A sprite's whole make-up, its layers' too, for comparing two made apart.
 std::string described(const Sprite& s) {
     const SpriteDef& d = s.def();
     std::ostringstream out;
     out << s.name() << " " << int(d.shape) << " " << d.size.x << "," << d.size.y << " "
-        << d.pixelsPerUnit << " " << d.pivot.x << "," << d.pivot.y << " " << d.fill.r << d.fill.g
-        << d.fill.b << d.fill.a << " outline " << d.outline.has_value() << " "
-        << d.outline.value_or(Color{}).g << " " << d.outlineWidth << " " << d.cornerRadius;
+        << d.pixelsPerUnit << " " << d.pivot.x << "," << d.pivot.y << " fill " << channels(d.fill)
+        << " outline " << d.outline.has_value() << " " << channels(d.outline.value_or(Color{}))
+        << " " << d.outlineWidth << " " << d.cornerRadius;
     for (Vec2 p : d.points) out << " p" << p.x << "," << p.y;
     if (d.gradient)
-        out << " gradient " << d.gradient->vertical << d.gradient->from.r << d.gradient->to.b;
+        out << " gradient " << d.gradient->vertical << " " << channels(d.gradient->from) << " "
+            << channels(d.gradient->to);
     for (Vec2 p : s.outline()) out << " o" << p.x << "," << p.y;
     for (const auto& t : s.triangles()) out << " t" << t[0] << t[1] << t[2];
     out << " recipe " << s.recipe().dump() << "\n";
@@ -177,7 +185,12 @@ TEST_F(SpriteRendererTest, ASpriteKeptAsMadeComesBackWholeAndDamagedBytesAreRefu
     }
     ByteWriter polygon;  // a polygon of two points never comes back
     writeSprite(*makeSprite("P", nlohmann::json::parse(kinds[1]), error), polygon);
-    polygon.out[polygon.out.find(std::string("\x05\0\0\0", 4))] = 2;
+    // The points count follows the shape, size, pixels per unit, pivot, fill, outline flag
+    // and colour, outline width and corner radius.
+    const std::size_t pointsCount = sizeof(SpriteShapeKind) + 2 * sizeof(Vec2) + 3 * sizeof(float) +
+                                    2 * sizeof(Color) + sizeof(std::uint8_t);
+    ASSERT_EQ(polygon.out.substr(pointsCount, 4), std::string("\x05\0\0\0", 4));
+    polygon.out[pointsCount] = 2;
     ByteReader in(polygon.out);
     EXPECT_EQ(readSprite("P", in), nullptr);
 }
