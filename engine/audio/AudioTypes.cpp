@@ -12,8 +12,7 @@ void registerAudioTypes(TypeRegistry& r) {
     if (r.has(typeid(AudioSource))) return;  // once per registry
     if (!r.has(typeid(Component))) registerCoreTypes(r);
 
-    AudioClip::bind(r);
-    AudioSource::bind(r);
+    bindClasses<AudioClip, AudioSource>(r);
 
     registerAssetKind(
         "clip",

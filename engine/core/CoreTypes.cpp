@@ -2,14 +2,12 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Registry.h"
 
 namespace rl {
 
 void registerCoreTypes(TypeRegistry& r) {
-    GameObject::bind(r);
-    Component::bind(r);
-    Transform::bind(r);
-    Behaviour::bind(r);
+    bindClasses<GameObject, Component, Transform, Behaviour>(r);
 }
 
 }  // namespace rl

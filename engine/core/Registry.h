@@ -372,6 +372,45 @@ class TypeRegistry {
 // The one registry of the process.
 TypeRegistry& registry();
 
+// ---- calling each class's bind ------------------------------------------------------
+
+class Behaviour;
+
+namespace detail {
+template <auto Function>
+struct BindOf {};
+// True when T's `bind` is the one it inherits from B: T declares none of its own and
+// would register nothing new. B may be incomplete here: T then cannot derive from it.
+template <class T, class B>
+constexpr bool bindInheritedFrom() {
+    if constexpr (std::is_same_v<T, B> || !std::is_convertible_v<T*, B*>) {
+        return false;
+    } else {
+        // Compared as template arguments: a function's identity, which every build can
+        // tell at compile time (an address comparison is not constant in sanitized builds).
+        using Bind = void (*)(TypeRegistry&);
+        return std::is_same_v<BindOf<static_cast<Bind>(&T::bind)>,
+                              BindOf<static_cast<Bind>(&B::bind)>>;
+    }
+}
+template <class T, class... Listed>
+void bindOne(TypeRegistry& r) {
+    static_assert(!(bindInheritedFrom<T, Component>() || bindInheritedFrom<T, Behaviour>()) &&
+                      !(bindInheritedFrom<T, Listed>() || ...),
+                  "this class declares no static void bind(rl::TypeRegistry&) of its own, "
+                  "so it would inherit its base's and never be registered");
+    T::bind(r);
+}
+}  // namespace detail
+
+// Calls `bind` of each class in order, a base before the classes derived from it. A class
+// that declares no `bind` of its own (and so would silently inherit its base's) is a
+// compile error, whether its base is Component, Behaviour or another class in the list.
+template <class... Classes>
+void bindClasses(TypeRegistry& r) {
+    (detail::bindOne<Classes, Classes...>(r), ...);
+}
+
 }  // namespace rl
 
 #include "engine/core/GameObject.h"

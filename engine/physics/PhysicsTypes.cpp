@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsTypes.h"
 
 #include "engine/core/CoreTypes.h"
+#include "engine/core/Registry.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/WheelJoint2D.h"
@@ -9,13 +10,8 @@ namespace rl {
 
 void registerPhysicsTypes(TypeRegistry& registry) {
     registerCoreTypes(registry);  // our bases; registering twice adds nothing
-    Rigidbody2D::bind(registry);
-    Collider2D::bind(registry);
-    BoxCollider2D::bind(registry);
-    CircleCollider2D::bind(registry);
-    PolygonCollider2D::bind(registry);
-    EdgeCollider2D::bind(registry);
-    WheelJoint2D::bind(registry);
+    bindClasses<Rigidbody2D, Collider2D, BoxCollider2D, CircleCollider2D, PolygonCollider2D,
+                EdgeCollider2D, WheelJoint2D>(registry);
 }
 
 }  // namespace rl

@@ -15,16 +15,8 @@ namespace rl {
 
 void registerRenderTypes(TypeRegistry& r) {
     if (r.has(typeid(SpriteRenderer))) return;
-    Sprite::bind(r);
-    Drawable::bind(r);
-    SpriteRenderer::bind(r);
-    SpriteShape::bind(r);
-    TextMesh::bind(r);
-    ParticleSystem::bind(r);
-    Camera::bind(r);
-    CameraRig::bind(r);
-    AnimationController::bind(r);
-    Animator::bind(r);
+    bindClasses<Sprite, Drawable, SpriteRenderer, SpriteShape, TextMesh, ParticleSystem, Camera,
+                CameraRig, AnimationController, Animator>(r);
 
     registerAssetKind(
         "sprite",

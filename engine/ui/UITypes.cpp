@@ -15,14 +15,7 @@ void registerUITypes(TypeRegistry& r) {
     if (r.has(typeid(Canvas))) return;  // once per registry
     if (!r.has(typeid(Component))) registerCoreTypes(r);
 
-    Canvas::bind(r);
-    UIRect::bind(r);
-    Graphic::bind(r);
-    Image::bind(r);
-    Text::bind(r);
-    Button::bind(r);
-    Scrollbar::bind(r);
-    Scroller::bind(r);
+    bindClasses<Canvas, UIRect, Graphic, Image, Text, Button, Scrollbar, Scroller>(r);
 }
 
 }  // namespace rl

@@ -1,6 +1,7 @@
 #include "game/audio/AudioRegistration.h"
 
 #include "engine/audio/AudioTypes.h"
+#include "engine/core/Registry.h"
 #include "engine/ui/UITypes.h"
 #include "game/audio/HapticPlayer.h"
 #include "game/audio/SettingPanel.h"
@@ -13,10 +14,7 @@ void registerAudioBehaviours(rl::TypeRegistry& r) {
     rl::registerAudioTypes(r);
     rl::registerUITypes(r);
 
-    SoundController::bind(r);
-    SettingPanel::bind(r);
-    HapticPlayer::bind(r);
-    VibrationController::bind(r);
+    rl::bindClasses<SoundController, SettingPanel, HapticPlayer, VibrationController>(r);
 }
 
 }  // namespace game

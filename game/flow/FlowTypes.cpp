@@ -1,5 +1,6 @@
 #include "game/flow/FlowTypes.h"
 
+#include "engine/core/Registry.h"
 #include "game/flow/FollowCamera.h"
 #include "game/flow/GameOver.h"
 #include "game/flow/GameOverBoard.h"
@@ -10,13 +11,8 @@
 namespace game {
 
 void registerFlowBehaviours(rl::TypeRegistry& r) {
-    FollowCamera::bind(r);
-    GamePlayPanel::bind(r);
-    MyTimer::bind(r);
-    GameOver::bind(r);
-    RunRecorder::bind(r);
-    GhostCar::bind(r);
-    GameOverBoard::bind(r);
+    rl::bindClasses<FollowCamera, GamePlayPanel, MyTimer, GameOver, RunRecorder, GhostCar,
+                    GameOverBoard>(r);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/scenery/PropTypes.h"
 
+#include "engine/core/Registry.h"
 #include "game/scenery/Crane.h"
 #include "game/scenery/Stoper.h"
 #include "game/scenery/TrackProps.h"
@@ -7,13 +8,7 @@
 namespace game {
 
 void registerPropBehaviours(rl::TypeRegistry& r) {
-    Stoper::bind(r);
-    CarStoper::bind(r);
-    EggSpark::bind(r);
-    CarStation::bind(r);
-    CrainRot::bind(r);
-    MyRotetion::bind(r);
-    CraneSwing::bind(r);
+    rl::bindClasses<Stoper, CarStoper, EggSpark, CarStation, CrainRot, MyRotetion, CraneSwing>(r);
 }
 
 }  // namespace game

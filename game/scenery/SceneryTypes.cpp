@@ -1,5 +1,6 @@
 #include "game/scenery/SceneryTypes.h"
 
+#include "engine/core/Registry.h"
 #include "game/scenery/BackGraundManager.h"
 #include "game/scenery/Parallax.h"
 #include "game/scenery/ScreenFit.h"
@@ -7,13 +8,8 @@
 namespace game {
 
 void registerSceneryBehaviours(rl::TypeRegistry& r) {
-    BackGraundManager::bind(r);
-    ColorChangerFlore::bind(r);
-    BGobjectChecker::bind(r);
-    ParallaxBG::bind(r);
-    CloudsCreater::bind(r);
-    ResizeCamera::bind(r);
-    ScreenSize::bind(r);
+    rl::bindClasses<BackGraundManager, ColorChangerFlore, BGobjectChecker, ParallaxBG,
+                    CloudsCreater, ResizeCamera, ScreenSize>(r);
 }
 
 }  // namespace game

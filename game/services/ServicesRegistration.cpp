@@ -12,10 +12,7 @@ namespace game {
 void registerServiceBehaviours(rl::TypeRegistry& r) {
     if (!r.has(typeid(rl::Behaviour))) rl::registerCoreTypes(r);
 
-    FireBaseCheck::bind(r);
-    GoogleAds::bind(r);
-    GDPRScript::bind(r);
-    InternetConnectivityChecker::bind(r);
+    rl::bindClasses<FireBaseCheck, GoogleAds, GDPRScript, InternetConnectivityChecker>(r);
 }
 
 }  // namespace game

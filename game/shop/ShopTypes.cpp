@@ -1,5 +1,6 @@
 #include "game/shop/ShopTypes.h"
 
+#include "engine/core/Registry.h"
 #include "game/shop/CarUnlockCheck.h"
 #include "game/shop/Example01.h"
 #include "game/shop/Example02.h"
@@ -9,11 +10,10 @@ namespace game {
 void registerShopBehaviours(rl::TypeRegistry& r) {
     Example02::Cell::bind(r, "Example02");
     Example02::ScrollView::bind(r, "Example02");
-    Example02::Example02::bind(r);
+    rl::bindClasses<Example02::Example02>(r);
     Example01::Cell::bind(r, "Example01");
     Example01::ScrollView::bind(r, "Example01");
-    Example01::Example01::bind(r);
-    CarUnlockCheck::bind(r);
+    rl::bindClasses<Example01::Example01, CarUnlockCheck>(r);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/shop/SwipeStoreTypes.h"
 
+#include "engine/core/Registry.h"
 #include "game/shop/Store.h"
 #include "game/shop/Swipe.h"
 #include "game/shop/SwipeDrag.h"
@@ -7,9 +8,7 @@
 namespace game {
 
 void registerSwipeStoreBehaviours(rl::TypeRegistry& r) {
-    swipe::bind(r);
-    SwipeDrag::bind(r);
-    Store::bind(r);
+    rl::bindClasses<swipe, SwipeDrag, Store>(r);
 }
 
 }  // namespace game

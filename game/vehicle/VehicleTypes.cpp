@@ -1,5 +1,6 @@
 #include "game/vehicle/VehicleTypes.h"
 
+#include "engine/core/Registry.h"
 #include "game/vehicle/CarController.h"
 #include "game/vehicle/EggSeat.h"
 #include "game/vehicle/MainController.h"
@@ -9,11 +10,7 @@
 namespace game {
 
 void registerVehicleBehaviours(rl::TypeRegistry& r) {
-    MainController::bind(r);
-    WheelControllerNEW::bind(r);
-    EggSeat::bind(r);
-    CarController::bind(r);
-    SmockParty::bind(r);
+    rl::bindClasses<MainController, WheelControllerNEW, EggSeat, CarController, SmockParty>(r);
 }
 
 }  // namespace game
