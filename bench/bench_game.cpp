@@ -20,6 +20,7 @@
 // the crowded reload at most 9 times the normal one.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -47,7 +48,7 @@ class SideBySide {
 
     // `seconds` of play in pieces of a second.
     void run(float seconds) {
-        int frames = static_cast<int>(seconds / GameRun::kFrame + 0.5f);
+        int frames = static_cast<int>(std::lround(seconds / GameRun::kFrame));
         while (frames > 0) {
             const int piece = std::min(frames, kPiece);
             twinSteps(piece);
