@@ -7,13 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/HeadlessApp.h"
 #include "app/Types.h"
 #include "engine/core/Log.h"
-#include "engine/core/Settings.h"
-#include "engine/driver/Script.h"
-#include "engine/prefs/PrefStore.h"
-#include "engine/scene/SceneFile.h"
+#include "tests/app/GameSceneRun.h"
 
 namespace rl::app {
 namespace {
@@ -50,22 +46,9 @@ TEST(HeadlessRun, PlaysTheGameSceneWithoutLoadingTheWindowsLibraries) {
         if (loaded(library)) GTEST_SKIP() << library << " was opened by an earlier test";
     log::setEcho(false);
     registerAllTypes();
-    driver::Script script;
-    driver::ScriptError error;
-    ASSERT_TRUE(driver::parseScript("start\nframes 60\ncall FollowCamera.PlayGame\nframes 60\n",
-                                    script, error))
-        << error.message;
-    SceneParseResult scene = loadSceneFile(std::string(RL_CONTENT_DIR) + "/game/game.scene.json");
-    ASSERT_TRUE(scene) << scene.error.what();
-    std::unique_ptr<PrefStore> prefs = PrefStore::inMemory();
-    Settings settings;
-    HeadlessRun run;
-    run.scriptName = "libraries test";
-    run.script = std::move(script);
-    run.scene = scene.scene;
-    run.prefs = prefs.get();
-    run.settings = &settings;
-    EXPECT_EQ(runHeadless(run), 0);
+    EXPECT_EQ(playGameScene("start\nframes 60\ncall FollowCamera.PlayGame\nframes 60\n",
+                            "libraries test"),
+              0);
     for (const char* library : kLibraries) EXPECT_FALSE(loaded(library)) << library;
 }
 

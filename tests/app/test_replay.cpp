@@ -6,16 +6,13 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/HeadlessApp.h"
 #include "app/Replay.h"
 #include "app/Types.h"
 #include "engine/core/Log.h"
-#include "engine/core/Settings.h"
 #include "engine/driver/Script.h"
-#include "engine/prefs/PrefStore.h"
-#include "engine/scene/SceneFile.h"
 #include "game/flow/RunRecorder.h"
 #include "game/flow/RunSession.h"
+#include "tests/app/GameSceneRun.h"
 
 namespace rl::app {
 namespace {
@@ -66,24 +63,8 @@ TEST(Replay, EveryRunOfTheSessionIsInTheFileAndDrivenAgain) {
 
 // Runs `text` on the game scene with saved data in memory; returns what it printed.
 std::string playGame(const std::string& text, int& status) {
-    driver::Script script;
-    driver::ScriptError parseError;
-    EXPECT_TRUE(driver::parseScript(text, script, parseError))
-        << parseError.line << ": " << parseError.message << "\n"
-        << text;
-    SceneParseResult scene = loadSceneFile(std::string(RL_CONTENT_DIR) + "/game/game.scene.json");
-    EXPECT_TRUE(scene);
-    std::unique_ptr<PrefStore> prefs = PrefStore::inMemory();
-    Settings settings;
-    HeadlessRun run;
-    run.scriptName = "replay test";
-    run.script = std::move(script);
-    run.scene = scene.scene;
-    run.prefs = prefs.get();
-    run.settings = &settings;
-    run.fps = 50;
     testing::internal::CaptureStdout();
-    status = runHeadless(run);
+    status = playGameScene(text, "replay test", 50);
     return testing::internal::GetCapturedStdout();
 }
 
