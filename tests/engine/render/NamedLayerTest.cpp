@@ -12,6 +12,7 @@
 #include "engine/scene/SceneCache.h"
 #include "engine/scene/SceneCompiler.h"
 #include "engine/scene/SceneFile.h"
+#include "tests/engine/render/RenderFixture.h"
 #include "tests/engine/scene/BadSceneCase.h"
 
 namespace rl::test {
@@ -39,12 +40,8 @@ TEST_F(NamedLayerTest, ALayerDrawsTheNamedSpriteWithItsLayersAtItsScale) {
     ASSERT_TRUE(parsed) << parsed.error.what();
     const auto* picture = dynamic_cast<const Sprite*>(parsed.scene->findAsset("Picture"));
     ASSERT_NE(picture, nullptr);
-    RasterRequest request;
-    request.pixelsPerUnit = {20, 20};
-    request.strokeScale = 20;
-    request.padding = 0;
     SpriteRaster raster;
-    rasterizeSprite(*picture, request, raster);
+    rasterizeSprite(*picture, requestAt(20, 0), raster);
     ASSERT_EQ(raster.width, 80);
     ASSERT_EQ(raster.height, 40);
     // The picture's pixel at (x, y) units from its middle, y up.

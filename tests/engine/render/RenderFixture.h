@@ -1,5 +1,5 @@
 #pragma once
-// An engine with a render system and the core and render types registered.
+// An engine with a render system and the core and render types registered; raster requests.
 #include <gtest/gtest.h>
 
 #include "engine/core/CoreTypes.h"
@@ -9,8 +9,18 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteRaster.h"
 
 namespace rl::test {
+
+// A raster request for `ppu` pixels a unit, outlines and corners at that scale too.
+inline RasterRequest requestAt(float ppu, int padding) {
+    RasterRequest request;
+    request.pixelsPerUnit = {ppu, ppu};
+    request.strokeScale = ppu;
+    request.padding = padding;
+    return request;
+}
 
 class RenderFixture : public ::testing::Test {
   protected:

@@ -465,15 +465,6 @@ struct RasterCase {
 
 class RasterTest : public ::testing::TestWithParam<RasterCase> {};
 
-// A request for `ppu` pixels a unit, outlines and corners at that scale too.
-RasterRequest requestAt(float ppu, int padding) {
-    RasterRequest request;
-    request.pixelsPerUnit = {ppu, ppu};
-    request.strokeScale = ppu;
-    request.padding = padding;
-    return request;
-}
-
 TEST_P(RasterTest, ShapeFillsItsInsideWithSoftEdges) {
     SpriteDef def;
     def.shape = GetParam().shape;
