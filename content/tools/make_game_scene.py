@@ -876,13 +876,31 @@ def instance(template, name, at, y):
     return {"instance": template, "name": name, "position": [rnd(at, 4), rnd(y, 4)]}
 
 
-def obstacle(kind, name, at, ground_y, grow):
-    """An obstacle of kind `kind` drawn `grow` times its size."""
+def table(name, columns, rows, **keys):
+    """Instances written one row each: the row gives the keys `columns` names."""
+    return dict({"name": name} if name else {}, **keys, columns=columns, rows=rows)
+
+
+def obstacle(kind, at, ground_y, grow):
+    """The row of an obstacle of kind `kind` drawn `grow` times its size: template, position
+    and, when it is not full size, scale."""
     art, shape, size = OBSTACLES[kind]
-    placed = instance(art, name, at, ground_y + grow * size[1] / 2 - 0.04)
+    row = [art, [rnd(at, 4), rnd(ground_y + grow * size[1] / 2 - 0.04, 4)]]
     if grow != 1:
-        placed["scale"] = [rnd(grow / FLOOR_SCALE_X, 5), rnd(grow, 5), 1]
-    return placed
+        row.append([rnd(grow / FLOOR_SCALE_X, 5), rnd(grow, 5)])
+    return row
+
+
+def obstacle_tables(rows):
+    """The segment's obstacles, Obstacle0, Obstacle1, ... in tables: a run of the small first
+    ones with their scales, then the full-size ones."""
+    tables = []
+    for n, row in enumerate(rows):
+        if not tables or len(tables[-1]["rows"][-1]) != len(row):
+            columns = ["instance", "position", "scale"][:len(row)]
+            tables.append(table("Obstacle{}", columns, [], **({"first": n} if n else {})))
+        tables[-1]["rows"].append(row)
+    return tables
 
 
 def coin_row(positions):
@@ -893,7 +911,7 @@ def coin_row(positions):
 
 def floor_segment(index, rng):
     points = segment_points(index)
-    children, coins = [], []
+    obstacles, coins = [], []
     length_world = SEGMENT_SPACING * FLOOR_SCALE_X
     # Obstacles: the first one soon after the start, closer together further on.
     start_world = FLOOR_X + index * length_world
@@ -905,8 +923,7 @@ def floor_segment(index, rng):
         # Rocks, which the wheels roll up, come first; crates, cones, logs and barrels join
         # further on.
         kinds = 1 + sum(1 for share in OBSTACLE_KINDS_FROM if d >= share)
-        children.append(obstacle(rng.randrange(kinds), "Obstacle%d" % len(children), rnd(u, 2),
-                                 ground_at(points, u), rnd(grow)))
+        obstacles.append(obstacle(rng.randrange(kinds), rnd(u, 2), ground_at(points, u), rnd(grow)))
         gap = OBSTACLE_GAP_FIRST / (1 + OBSTACLE_CLOSING * d)
         along += rng.uniform(0.7, 1.3) * max(OBSTACLE_GAP_LEAST, gap) / DENSITY
     # Coins: little rows over the ground, some high over hill tops to tempt a jump.
@@ -918,7 +935,8 @@ def floor_segment(index, rng):
             hover = 0.9 if len(coins) < 9 or rng.random() < 0.8 else 2.2
             coins.append((rnd(u, 2), rnd(ground_at(points, u) + hover, 3)))
         along += rng.uniform(30, 50) / DENSITY
-    obstacles_at = [c["position"][0] for c in children if c["name"].startswith("Obstacle")]
+    obstacles_at = [row[1][0] for row in obstacles]
+    children = obstacle_tables(obstacles)
     children.append(coin_row(coins))
     children += segment_props(index, points, obstacles_at)
     children += segment_roadside(index, points, obstacles_at, random.Random(2000 + index))
@@ -1237,7 +1255,7 @@ def segment_props(index, points, obstacles_u):
         places.append((PROP_CYCLE[k % len(PROP_CYCLE)], along))
         along += PROP_SPACING
         k += 1
-    props = []
+    rows = []
     for n, (kind, along) in enumerate(places):
         u = along / FLOOR_SCALE_X
         if kind == "fuel" and any(abs(o - u) * FLOOR_SCALE_X < 3.0 for o in obstacles_u):
@@ -1247,8 +1265,8 @@ def segment_props(index, points, obstacles_u):
         # The maker says where the prop and its parts stand; the templates say what they are.
         for o, piece in zip(maker(name, rnd(u, 2), rnd(ground_at(points, u) - 0.02, 3)),
                             maker(template, 0.0, 0.0)):
-            props.append({"instance": piece["name"], "name": o["name"], "position": o["position"][:2]})
-    return props
+            rows.append([piece["name"], o["name"], o["position"][:2]])
+    return [table(None, ["instance", "name", "position"], rows)]
 
 
 def egg_spark(cabin_dx, roof_y, roof_len):

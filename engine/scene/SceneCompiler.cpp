@@ -1,7 +1,9 @@
 #include "engine/scene/SceneCompiler.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -28,12 +30,21 @@ struct Failure {
     SceneError error;
 };
 
-// Where a value sits: its document and its JSON pointer.
+// Where a key's value sits, by JSON pointer, for a row of a table (compileTable).
+using KeyPlaces = std::map<std::string, std::string, std::less<>>;
+
+// Where a value sits: its document and its JSON pointer. A row of a table stands for an
+// instance whose keys sit in the row and on the table; `keys` says where each one is.
 struct At {
     const JsonDocument* doc = nullptr;
     std::string pointer;
-    At operator[](std::string_view key) const { return {doc, childPointer(pointer, key)}; }
-    At operator[](std::size_t index) const { return {doc, childPointer(pointer, index)}; }
+    const KeyPlaces* keys = nullptr;
+    At operator[](std::string_view key) const {
+        if (keys)
+            if (auto it = keys->find(key); it != keys->end()) return {doc, it->second, nullptr};
+        return {doc, childPointer(pointer, key), nullptr};
+    }
+    At operator[](std::size_t index) const { return {doc, childPointer(pointer, index), nullptr}; }
 };
 
 [[noreturn]] void fail(const At& at, std::string key, std::string message) {
@@ -447,6 +458,7 @@ class Compiler {
             step.name = it->get<std::string>();
         }
         const std::string objectName = step.name;
+        if (o.contains("rows")) return compileTable(o, at, tree, parent, objectName);
         if (o.contains("instance")) return compileInstance(o, at, tree, parent, objectName);
         for (auto& [key, value] : o.items()) {
             if (key == "name" || readPlacement(key, value, at, objectName, step)) {
@@ -649,6 +661,81 @@ class Compiler {
                 for (std::size_t c = 0; c < it->size(); ++c)
                     compileObject((*it)[c], at["children"][c], "children", tree, root);
             }
+        }
+    }
+
+    // A table of instances: {"name": "Rock{}", "columns": ["instance", "position"],
+    // "rows": [["Rock", [69.7, -0.4]], ...]}. Each row is an instance whose keys named by the
+    // columns have the row's values and whose other keys are the table's. "Rock{}" numbers
+    // the rows from "first" (0 when not given), unless "name" is one of the columns.
+    void compileTable(const json& o, const At& at, ObjectTree& tree, std::int32_t parent,
+                      const std::string& tableName) {
+        static const char* const kColumnKeys[] = {"instance", "name",     "tag",      "layer",
+                                                  "active",   "position", "rotation", "scale"};
+        auto columns = o.find("columns");
+        if (columns == o.end() || !columns->is_array() || columns->empty())
+            fail(o.contains("columns") ? at["columns"] : at, "columns",
+                 tableName + ": a table wants \"columns\": the keys its rows give, in order");
+        std::vector<std::string> names;
+        for (std::size_t c = 0; c < columns->size(); ++c) {
+            const json& column = (*columns)[c];
+            bool known = false;
+            for (const char* key : kColumnKeys) known = known || column == key;
+            if (!known)
+                fail(at["columns"][c], "columns",
+                     tableName +
+                         ": a column names a key of an instance (instance, name, tag, layer, "
+                         "active, position, rotation, scale)");
+            names.push_back(column.get<std::string>());
+            if (o.contains(names.back()) ||
+                std::count(names.begin(), names.end(), names.back()) > 1)
+                fail(at["columns"][c], "columns",
+                     tableName + ": key " + inQuotes(names.back()) + " is given twice");
+        }
+        auto isColumn = [&](const char* key) {
+            return std::find(names.begin(), names.end(), key) != names.end();
+        };
+        const bool numbered = !isColumn("name");
+        std::size_t mark = tableName.find("{}");
+        if (numbered && (mark == std::string::npos || !o.contains("name")))
+            fail(at, "rows",
+                 tableName +
+                     ": a table wants a \"name\" with {} for their numbers, or a "
+                     "\"name\" column");
+        if (!o.contains("instance") && !isColumn("instance"))
+            fail(at, "rows", tableName + ": a table wants an \"instance\" key or column");
+        if (o.contains("positions"))
+            fail(at["positions"], "positions",
+                 tableName + ": a table's rows give the positions (a \"position\" column)");
+        int first = 0;
+        if (auto it = o.find("first"); it != o.end() && (!readInt(*it, first) || first < 0))
+            fail(at["first"], "first", tableName + ": key 'first' wants an integer from 0");
+        const json& rows = o["rows"];
+        if (!rows.is_array()) fail(at["rows"], "rows", tableName + ": key 'rows' wants a list");
+        std::string columnText;
+        for (const std::string& name : names) columnText += (columnText.empty() ? "" : ", ") + name;
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            At rowAt = at["rows"][r];
+            const json& row = rows[r];
+            if (!row.is_array() || row.size() != names.size())
+                fail(rowAt, "rows",
+                     tableName + ": row " + std::to_string(r) + " wants " +
+                         std::to_string(names.size()) + " values (" + columnText + ")");
+            json& copy = rowObjects_.emplace_back(json::object());
+            KeyPlaces& places = rowPlaces_.emplace_back();
+            for (auto& [key, value] : o.items()) {
+                if (key == "columns" || key == "rows" || key == "first") continue;
+                copy[key] = value;
+                places[key] = at[key].pointer;
+            }
+            for (std::size_t c = 0; c < names.size(); ++c) {
+                copy[names[c]] = row[c];
+                places[names[c]] = rowAt[c].pointer;
+            }
+            if (numbered)
+                copy["name"] = std::string(tableName).replace(
+                    mark, 2, std::to_string(first + static_cast<std::int64_t>(r)));
+            compileObject(copy, At{rowAt.doc, rowAt.pointer, &places}, "rows", tree, parent);
         }
     }
 
@@ -1235,6 +1322,8 @@ class Compiler {
     CompiledScene& out_;
     std::vector<std::unique_ptr<JsonDocument>> templateDocs_;
     std::vector<TemplateSource> templateSources_;
+    std::deque<json> rowObjects_;      // the instances the rows of tables stand for...
+    std::deque<KeyPlaces> rowPlaces_;  // ...and where their keys sit
     std::vector<PendingLink> pending_;
     std::map<const ObjectTree*, std::vector<std::size_t>> pendingOf_;  // pending_ by tree
     std::map<std::string, std::size_t, std::less<>> sourceByName_;     // in templateSources_

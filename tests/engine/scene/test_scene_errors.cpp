@@ -172,6 +172,44 @@ const BadCase kBadCases[] = {
      "\"instance\": \"T\",\n  \"positions\": [[0, 1]]}]}",
      3, "positions",
      "A (instance of 'T'): a row of copies wants a \"name\" with {} for their numbers"},
+    // Tables of instances: "T" is an object "T" with a Probe.
+    {"row of a table with too few values",
+     "{\"templates\": {\"T\": {\"name\": \"T\"}},\n \"objects\": [{\"name\": \"A{}\", "
+     "\"columns\": [\"instance\", \"position\"], \"rows\": [\n  [\"T\", [0, 1]],\n  [\"T\"]]}]}",
+     4, "rows", "A{}: row 1 wants 2 values (instance, position)"},
+    {"value of a row of the wrong type",
+     "{\"templates\": {\"T\": {\"name\": \"T\"}},\n \"objects\": [{\"name\": \"A{}\", "
+     "\"columns\": [\"instance\", \"position\"], \"rows\": [\n  [\"T\", [0, 1]],\n  [\"T\", 5]]}]}",
+     4, "position", "A1 (instance of 'T'): key 'position' wants a 3D vector [x, y, z]"},
+    {"row naming a missing template",
+     "{\"templates\": {\"T\": {\"name\": \"T\"}},\n \"objects\": [{\"name\": \"A{}\", "
+     "\"columns\": [\"instance\"], \"rows\": [\n  [\"T\"],\n  [\"U\"]]}]}",
+     4, "instance", "A1: no template named 'U'"},
+    {"table setting a field its template lacks",
+     "{\"templates\": {\"T\": {\"name\": \"T\", \"components\": [{\"type\": \"Probe\"}]}},\n"
+     " \"objects\": [{\"name\": \"A{}\", \"instance\": \"T\", \"columns\": [\"position\"],\n"
+     "  \"set\": {\"Probe\": {\"cont\": 2}}, \"rows\": [\n  [[0, 1]]]}]}",
+     3, "cont", "A0 (instance of 'T'): Probe has no field 'cont'"},
+    {"column that is no key of an instance",
+     "{\"objects\": [{\"name\": \"A{}\", \"instance\": \"T\", \"columns\": [\"position\",\n"
+     "  \"set\"], \"rows\": []}]}",
+     2, "columns",
+     "A{}: a column names a key of an instance (instance, name, tag, layer, active, position, "
+     "rotation, scale)"},
+    {"column given on the table too",
+     "{\"objects\": [{\"name\": \"A{}\", \"position\": [0, 0], \"instance\": \"T\",\n"
+     "  \"columns\": [\"position\"], \"rows\": []}]}",
+     2, "columns", "A{}: key 'position' is given twice"},
+    {"table without numbers or names",
+     "{\"objects\": [\n {\"name\": \"A\", \"instance\": \"T\", \"columns\": [\"position\"],\n"
+     "  \"rows\": []}]}",
+     2, "rows", "A: a table wants a \"name\" with {} for their numbers, or a \"name\" column"},
+    {"table without a template",
+     "{\"objects\": [\n {\"name\": \"A{}\", \"columns\": [\"position\"],\n  \"rows\": []}]}", 2,
+     "rows", "A{}: a table wants an \"instance\" key or column"},
+    {"table without columns",
+     "{\"objects\": [\n {\"name\": \"A{}\", \"instance\": \"T\",\n  \"rows\": []}]}", 2, "columns",
+     "A{}: a table wants \"columns\": the keys its rows give, in order"},
     {"instances that multiply past the bound",
      "{\"templates\": {\"T0\": {\"name\": \"T0\"},\n"
      "  \"T1\": {\"name\": \"T1\", \"children\": [{\"instance\": \"T0\", \"name\": \"a{}\", "

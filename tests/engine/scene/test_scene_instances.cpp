@@ -34,7 +34,13 @@ const char* kCoins = R"({
                      "list": ["Course/Coin1/Shine", "./Deep"]}],
                      "children": [{"name": "Deep"}]}]},
       {"instance": "Row"}
-    ]}
+    ]},
+    {"name": "Rock{}", "first": 4, "tag": "rock",
+     "columns": ["instance", "position", "scale"], "rows": [
+      ["Coin", [7, 1], [2, 3]],
+      ["Row", [8, 0], [1, 1]]]},
+    {"instance": "Coin", "set": {"Probe": {"label": "rock"}}, "columns": ["name", "tag"],
+     "rows": [["Low", "low"], ["High", "high"]]}
   ]
 })";
 
@@ -123,6 +129,35 @@ TEST_F(SceneTest, ARowOfInstancesNumbersItsCopiesAndAListCanNameThemAll) {
     }
     listed.emplace_back(engine.findObject("Bank"));
     EXPECT_EQ(course->getComponent<Probe>()->list, listed);
+}
+
+TEST_F(SceneTest, ATableMakesOneInstanceARowInItsOrder) {
+    Engine engine;
+    auto scene = load(engine, kCoins);
+    ASSERT_TRUE(scene);
+    // The rows' objects stand after the objects before the table, in the rows' order, each
+    // with the row's values and the table's other keys.
+    std::vector<std::string> roots;
+    for (const auto& o : engine.objects())
+        if (!o->transform().parent()) roots.push_back(o->name());
+    EXPECT_EQ(roots, (std::vector<std::string>{"Bank", "Course", "Rock4", "Rock5", "Low", "High"}));
+    GameObject* coin = engine.findObject("Rock4");
+    GameObject* row = engine.findObject("Rock5");
+    ASSERT_NE(coin, nullptr);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(coin->transform().localPosition(), (Vec3{7, 1, 0}));
+    EXPECT_EQ(coin->transform().localScale(), (Vec3{2, 3, 1}));
+    EXPECT_EQ(coin->getComponent<Probe>()->label, "gold");
+    EXPECT_EQ(coin->getComponent<Probe>()->target.get(), engine.findObject("Rock4/Shine"));
+    EXPECT_EQ(coin->tag(), "rock");
+    EXPECT_EQ(row->tag(), "rock");
+    EXPECT_EQ(row->transform().localPosition(), (Vec3{8, 0, 0}));
+    ASSERT_EQ(row->transform().childCount(), 2);
+    EXPECT_EQ(engine.findObject("Rock5/Right")->getComponent<Probe>()->count, 2);
+    // A table with a "name" column names its rows itself.
+    EXPECT_EQ(engine.findObject("Low")->tag(), "low");
+    EXPECT_EQ(engine.findObject("High")->tag(), "high");
+    EXPECT_EQ(engine.findObject("High")->getComponent<Probe>()->label, "rock");
 }
 
 TEST_F(SceneTest, TemplatesMadeOfInstancesCopyWholeAtRunTime) {
