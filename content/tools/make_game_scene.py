@@ -101,6 +101,47 @@ def comp(type_name, **fields):
     return c
 
 
+def placed(template_name, template, full):
+    """`full`, an object tree of the same objects and components as `template` (it may add
+    children to its root), written as an instance of it: only what differs, the root's
+    fields under "set", its children's by path under "override"."""
+    overrides = {}
+
+    def changes(t, o, path):
+        where = "/".join(path) or template_name
+        out = {}
+        for key in ("name", "tag", "layer", "active", "position", "rotation", "scale"):
+            if o.get(key) != t.get(key):
+                assert key in o, "%s: an instance cannot take '%s' away" % (where, key)
+                out[key] = o[key]
+        tc, oc = t.get("components", []), o.get("components", [])
+        assert [c["type"] for c in tc] == [c["type"] for c in oc], where + ": other components"
+        sets = {}
+        for i, (a, b) in enumerate(zip(tc, oc)):
+            assert set(a) <= set(b), "%s: an instance cannot take fields of %s away" % (where, a["type"])
+            nth = sum(1 for c in tc[:i] if c["type"] == a["type"])
+            diff = {k: v for k, v in b.items() if a.get(k) != v}
+            if diff:
+                sets[a["type"] + ("[%d]" % nth if nth else "")] = diff
+        if sets:
+            out["set"] = sets
+        tk, ok = t.get("children", []), o.get("children", [])
+        assert len(ok) == len(tk) or (not path and len(ok) > len(tk)), where + ": other children"
+        for a, b in zip(tk, ok):
+            sub = changes(a, b, path + [a["name"]])
+            if sub:
+                overrides["/".join(path + [a["name"]])] = sub
+        if not path and len(ok) > len(tk):
+            out["children"] = ok[len(tk):]
+        return out
+
+    inst = {"instance": template_name, "name": full["name"]}  # named, for a reader to find
+    inst.update(changes(template, full, []))
+    if overrides:
+        inst["override"] = overrides
+    return inst
+
+
 # ---- the egg ---------------------------------------------------------------------------
 EGG_RADIUS = 0.27
 EGG_SHELL = hex_color("#fbf3e4")
@@ -711,6 +752,36 @@ def car_template(index, spec):
     ], children=[body, wheel("WheelBack", back_anchor, r_back, wheel_pictures["back"]),
                  wheel("WheelFront", front_anchor, r_front, wheel_pictures["front"])])
     return key, root, body_y + seat_y
+
+
+# The parts every car has, written once as templates of the scene that each car file places
+# by instance: by object name in the car, the template's.
+CAR_PARTS = {"WheelBack": "CarWheel", "WheelFront": "CarWheel", "CradleLeft": "CarCradleLip",
+             "CradleRight": "CarCradleLip", "EggSpark": "CarEggSpark", "Exhaust": "CarExhaust"}
+
+
+def car_part_templates(root):
+    """The car parts' templates, made from the parts of car `root`; each instance says where
+    its part stands."""
+    templates = {}
+
+    def visit(node):
+        for child in node.get("children", []):
+            template = CAR_PARTS.get(child["name"])
+            if template and template not in templates:
+                templates[template] = {k: v for k, v in child.items() if k != "position"}
+            visit(child)
+    visit(root)
+    return templates
+
+
+def car_file(root, parts):
+    """Car tree `root` as its file writes it: its parts as instances of their templates."""
+    node = dict(root)
+    if "children" in node:
+        node["children"] = [placed(CAR_PARTS[c["name"]], parts[CAR_PARTS[c["name"]]], c)
+                            if c["name"] in CAR_PARTS else car_file(c, parts) for c in node["children"]]
+    return node
 
 
 def car_templates():
@@ -2229,10 +2300,15 @@ def camera_children():
         obj("ViewFrame", components=[comp("SpriteRenderer", sprite="ViewFrame", color=color(1, 1, 1, 0))]),
         obj("CoinStart", position=[0, 0, 10]),
         obj("CoinTarget", position=[-1.9, 3.9, 10]),
-    ] + [obj("CoinFlyer%d" % i, position=[0, 0, 10], scale=[0, 0, 0], components=[
+    ] + [table(None, ["name"], [["CoinFlyer%d" % i] for i in range(10)], instance="CoinFlyer"),
+         shop_burst()]
+
+
+def coin_flyer_template():
+    """A coin that flies from the run's coin count to the top bar (the ads reward has ten)."""
+    return {"CoinFlyer": obj("CoinFlyer", position=[0, 0, 10], scale=[0, 0, 0], components=[
         comp("SpriteRenderer", sprite="CoinGold", sortingOrder=100),
-        comp("CoinAnim", init_trans="Main Camera/CoinStart", target_trans="Main Camera/CoinTarget")])
-        for i in range(10)] + [shop_burst()]
+        comp("CoinAnim", init_trans="Main Camera/CoinStart", target_trans="Main Camera/CoinTarget")])}
 
 
 # ---- the start light ----------------------------------------------------------------------------
@@ -2445,6 +2521,7 @@ def build():
     templates, car_files, seats = car_templates()
     # The shops draw each car from its template's tree.
     car_aspect = garage_assets({key: car_files[ref[1:]] for key, ref in templates.items()})
+    parts = car_part_templates(car_files["%s/car0.json" % CAR_DIR])
     store, stage, cells = shops(car_aspect)
     others = other_shops(car_aspect)
     templates.update(cells)
@@ -2452,6 +2529,8 @@ def build():
     templates.update(start_light_template())
     templates.update(egg_templates())
     templates.update(ghost_template())
+    templates.update(parts)
+    templates.update(coin_flyer_template())
     templates.update(cloud_templates())
     templates.update(course_templates())
     templates.update(theme_template())
@@ -2466,7 +2545,7 @@ def build():
     header = "// Generated by content/tools/make_game_scene.py; edit that script, not this file.\n"
     files = {SCENE_FILE: header + pretty(compact_numbers(scene)) + "\n"}
     for name, root in car_files.items():
-        files[name] = header + pretty(compact_numbers(root)) + "\n"
+        files[name] = header + pretty(compact_numbers(car_file(root, parts))) + "\n"
     return files
 
 

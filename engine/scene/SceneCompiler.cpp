@@ -744,6 +744,13 @@ class Compiler {
         std::vector<FieldOverride> fields;
         std::vector<std::pair<std::uint32_t, bool>> enables;
         std::vector<PendingLink> links;  // component and object in the template's steps
+        // The last value set for the field (an override by path after the instance's own).
+        const FieldOverride* find(std::uint32_t component, const FieldInfo* field) const {
+            const FieldOverride* found = nullptr;
+            for (const FieldOverride& f : fields)
+                if (f.component == component && f.field == field) found = &f;
+            return found;
+        }
         bool has(std::uint32_t component, const FieldInfo* field) const {
             for (const FieldOverride& f : fields)
                 if (f.component == component && f.field == field) return true;
@@ -798,12 +805,22 @@ class Compiler {
         }
         for (std::uint32_t c = 0; c < from.components.size(); ++c) {
             ComponentStep step = from.components[c];
+            // A value the instance sets takes the place of the template's, so the fields are
+            // set in the template's order; fields the template leaves alone come after.
             step.firstValue = static_cast<std::uint32_t>(tree.values.size());
-            for (std::uint32_t v = from.components[c].firstValue; v < from.components[c].endValue;
-                 ++v)
-                if (!overrides.has(c, from.values[v].field)) tree.values.push_back(from.values[v]);
-            for (const FieldOverride& f : overrides.fields)
-                if (f.component == c) tree.values.push_back({f.field, f.value});
+            const std::uint32_t first = from.components[c].firstValue;
+            const std::uint32_t end = from.components[c].endValue;
+            for (std::uint32_t v = first; v < end; ++v)
+                if (const FieldOverride* f = overrides.find(c, from.values[v].field))
+                    tree.values.push_back({f->field, f->value});
+                else if (!overrides.has(c, from.values[v].field))
+                    tree.values.push_back(from.values[v]);
+            for (const FieldOverride& f : overrides.fields) {
+                auto inTemplate = [&](const ValueStep& v) { return v.field == f.field; };
+                if (f.component == c && std::none_of(from.values.begin() + first,
+                                                     from.values.begin() + end, inTemplate))
+                    tree.values.push_back({f.field, f.value});
+            }
             for (const auto& [component, enabled] : overrides.enables)
                 if (component == c) step.enabled = enabled;
             step.endValue = static_cast<std::uint32_t>(tree.values.size());

@@ -1,5 +1,6 @@
 // Instances: objects copied from a template with changes of fields, of children by path and
 // with children added; paths of points shared by the fields that use them.
+#include "engine/scene/ObjectTree.h"
 #include "tests/engine/scene/SceneTestTypes.h"
 
 namespace scenetest {
@@ -158,6 +159,23 @@ TEST_F(SceneTest, ATableMakesOneInstanceARowInItsOrder) {
     EXPECT_EQ(engine.findObject("Low")->tag(), "low");
     EXPECT_EQ(engine.findObject("High")->tag(), "high");
     EXPECT_EQ(engine.findObject("High")->getComponent<Probe>()->label, "rock");
+}
+
+TEST_F(SceneTest, AnInstanceSetsItsFieldsInTheTemplatesOrder) {
+    // A value the instance changes takes the template's place; one the template leaves alone
+    // comes after the template's own, and an override by path wins over the instance's "set".
+    Engine engine;
+    auto scene = load(engine, R"({"templates": {
+      "T": {"name": "T", "components": [{"type": "Probe", "count": 1, "label": "a", "flag": true}]},
+      "U": {"instance": "T", "set": {"Probe": {"speed": 3, "flag": false, "count": 2}},
+            "override": {"": {"set": {"Probe": {"count": 4}}}}}}})");
+    ASSERT_TRUE(scene);
+    auto* copy = dynamic_cast<const scene::TreeTemplate*>(scene->findTemplate("U"));
+    ASSERT_NE(copy, nullptr);
+    std::vector<std::string> fields;
+    for (const scene::ValueStep& v : copy->tree.values) fields.push_back(v.field->name);
+    EXPECT_EQ(fields, (std::vector<std::string>{"count", "flag", "label", "speed"}));
+    EXPECT_EQ(*copy->tree.values[0].value.as<int>(), 4);
 }
 
 TEST_F(SceneTest, TemplatesMadeOfInstancesCopyWholeAtRunTime) {
