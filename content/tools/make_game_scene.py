@@ -2460,9 +2460,9 @@ def compact_numbers(value):
 
 
 def pretty(value, indent=0, lead=0):
-    """Indented JSON, one space a level: what fits in a line stays on one, long lists of
+    """Indented JSON, one space an object: what fits in a line stays on one, long lists of
     numbers, points or names fill their lines, the entries of an object share lines where they
-    fit, and the elements of other lists have a line each.
+    fit, and the elements of other lists have a line each, under their key.
     `lead` counts what stands before the value on its first line."""
     flat = json.dumps(value, separators=SEPARATORS)
     if not isinstance(value, (dict, list)) or indent + lead + len(flat) <= WIDTH:
@@ -2491,7 +2491,7 @@ def pretty(value, indent=0, lead=0):
             continue
         if line:
             lines.append(line)
-        line = entry if len(pad) + len(entry) <= WIDTH else json.dumps(k) + ":" + pretty(v, indent + 1, len(k) + 3)
+        line = entry if len(pad) + len(entry) <= WIDTH else json.dumps(k) + ":" + pretty(v, indent, len(k) + 3)
     lines.append(line)
     return "{" + (",\n" + pad).join(lines) + "}"
 
