@@ -101,24 +101,33 @@ def comp(type_name, **fields):
     return c
 
 
+class Unlike(ValueError):
+    """An object tree that is not a copy of a template with changes."""
+
+
 def placed(template_name, template, full):
     """`full`, an object tree of the same objects and components as `template` (it may add
     children to its root), written as an instance of it: only what differs, the root's
-    fields under "set", its children's by path under "override"."""
+    fields under "set", its children's by path under "override". Unlike when it is not."""
     overrides = {}
 
+    def expect(condition, why):
+        if not condition:
+            raise Unlike("%s: %s" % ("/".join(path_now) or template_name, why))
+    path_now = []
+
     def changes(t, o, path):
-        where = "/".join(path) or template_name
+        path_now[:] = path
         out = {}
         for key in ("name", "tag", "layer", "active", "position", "rotation", "scale"):
             if o.get(key) != t.get(key):
-                assert key in o, "%s: an instance cannot take '%s' away" % (where, key)
+                expect(key in o, "an instance cannot take '%s' away" % key)
                 out[key] = o[key]
         tc, oc = t.get("components", []), o.get("components", [])
-        assert [c["type"] for c in tc] == [c["type"] for c in oc], where + ": other components"
+        expect([c["type"] for c in tc] == [c["type"] for c in oc], "other components")
         sets = {}
         for i, (a, b) in enumerate(zip(tc, oc)):
-            assert set(a) <= set(b), "%s: an instance cannot take fields of %s away" % (where, a["type"])
+            expect(set(a) <= set(b), "an instance cannot take fields of %s away" % a["type"])
             nth = sum(1 for c in tc[:i] if c["type"] == a["type"])
             diff = {k: v for k, v in b.items() if a.get(k) != v}
             if diff:
@@ -126,7 +135,7 @@ def placed(template_name, template, full):
         if sets:
             out["set"] = sets
         tk, ok = t.get("children", []), o.get("children", [])
-        assert len(ok) == len(tk) or (not path and len(ok) > len(tk)), where + ": other children"
+        expect(len(ok) == len(tk) or (not path and len(ok) > len(tk)), "other children")
         for a, b in zip(tk, ok):
             sub = changes(a, b, path + [a["name"]])
             if sub:
@@ -1420,6 +1429,35 @@ def button(name, text, anchor, pos, size, operation=None, argument=None, art="Bu
               active=active)
 
 
+def ui_templates():
+    """A label and a button with its label, as most of the screens' are: the screens place
+    theirs by instance (as_instances)."""
+    text = obj("Label", components=[comp("UIRect"), comp("Text", fontSize=54, color=WHITE, alignment="MiddleCenter",
+                                                         raycastTarget=False)])
+    return {"UIButton": obj("Button", components=[comp("UIRect"), comp("Image", sprite="ButtonGreen"), comp("Button")],
+                            children=[text]),
+            "UILabel": text}
+
+
+def as_instances(node, templates):
+    """The tree `node` with each object that has the objects and components of one of
+    `templates` written as an instance of it, where that is shorter."""
+    def size(o):
+        return len(json.dumps(o, separators=SEPARATORS))
+    if "instance" in node or "rows" in node:
+        return node
+    for name, template in templates.items():
+        try:
+            instance = placed(name, template, node)
+        except Unlike:
+            continue
+        if size(instance) < size(node):
+            return instance
+    if "children" not in node:
+        return node
+    return dict(node, children=[as_instances(c, templates) for c in node["children"]])
+
+
 def panel(name, children, art="PanelDim", active=False):
     return ui(name, stretch=True, components=[comp("Image", sprite=art)], children=children,
               active=active)
@@ -2462,7 +2500,7 @@ def compact_numbers(value):
 def pretty(value, indent=0, lead=0):
     """Indented JSON, one space an object: what fits in a line stays on one, long lists of
     numbers, points or names fill their lines, the entries of an object share lines where they
-    fit, and the elements of other lists have a line each, under their key.
+    fit, and the elements of other lists have a line each, under the list's key.
     `lead` counts what stands before the value on its first line."""
     flat = json.dumps(value, separators=SEPARATORS)
     if not isinstance(value, (dict, list)) or indent + lead + len(flat) <= WIDTH:
@@ -2491,7 +2529,7 @@ def pretty(value, indent=0, lead=0):
             continue
         if line:
             lines.append(line)
-        line = entry if len(pad) + len(entry) <= WIDTH else json.dumps(k) + ":" + pretty(v, indent, len(k) + 3)
+        line = entry if len(pad) + len(entry) <= WIDTH else json.dumps(k) + ":" + pretty(v, indent + isinstance(v, dict), len(k) + 3)
     lines.append(line)
     return "{" + (",\n" + pad).join(lines) + "}"
 
@@ -2540,6 +2578,11 @@ def build():
                                                   screens(store, stage, others)]
     for node in objects + [t for t in templates.values() if isinstance(t, dict)]:
         without_rect_defaults(node)
+    # The screens' labels and buttons, and those of the shops' cells, by instance.
+    ui = ui_templates()
+    objects = [as_instances(o, ui) for o in objects]
+    templates = {name: as_instances(t, ui) if isinstance(t, dict) else t for name, t in templates.items()}
+    templates.update(ui)
     tidy_assets = {name: without_sprite_defaults(a) if a["kind"] == "sprite" else a for name, a in assets.items()}
     scene = {"assets": tidy_assets, "templates": templates, "objects": objects}
     header = "// Generated by content/tools/make_game_scene.py; edit that script, not this file.\n"
