@@ -613,9 +613,7 @@ class Compiler {
             if (o.contains("position"))
                 fail(at["position"], "position",
                      about + ": a row of copies stands at its \"positions\"");
-            int first = 0;
-            if (auto it = o.find("first"); it != o.end() && (!readInt(*it, first) || first < 0))
-                fail(at["first"], "first", about + ": key 'first' wants an integer from 0");
+            const int first = firstNumber(o, at, about);
             placements.clear();
             for (std::size_t i = 0; i < positions->size(); ++i) {
                 std::string name = objectName;
@@ -707,9 +705,7 @@ class Compiler {
         if (o.contains("positions"))
             fail(at["positions"], "positions",
                  tableName + ": a table's rows give the positions (a \"position\" column)");
-        int first = 0;
-        if (auto it = o.find("first"); it != o.end() && (!readInt(*it, first) || first < 0))
-            fail(at["first"], "first", tableName + ": key 'first' wants an integer from 0");
+        const int first = firstNumber(o, at, tableName);
         const json& rows = o["rows"];
         if (!rows.is_array()) fail(at["rows"], "rows", tableName + ": key 'rows' wants a list");
         std::string columnText;
@@ -737,6 +733,14 @@ class Compiler {
                     mark, 2, std::to_string(first + static_cast<std::int64_t>(r)));
             compileObject(copy, At{rowAt.doc, rowAt.pointer, &places}, "rows", tree, parent);
         }
+    }
+
+    // The number of the first of copies named "Coin{}": key "first", 0 when not given.
+    static int firstNumber(const json& o, const At& at, const std::string& about) {
+        int first = 0;
+        if (auto it = o.find("first"); it != o.end() && (!readInt(*it, first) || first < 0))
+            fail(at["first"], "first", about + ": key 'first' wants an integer from 0");
+        return first;
     }
 
     // The fields an instance sets on components of its template (in the template's steps).
