@@ -2299,7 +2299,7 @@ def backdrops():
     for i in range(len(THEMES)):
         art = {"SkyFrame/Sky": "Sky%d" % i}
         for layer in ("FarHills", "NearHills"):
-            for part in ("", "/Left", "/Right", "/FarLeft", "/FarRight"):
+            for part in ("", "/*"):  # the layer and its copies either side
                 art[layer + part] = "%s%d" % (layer, i)
         theme = {"instance": "Theme", "name": "Theme%d" % i}
         if i:

@@ -572,12 +572,29 @@ class Compiler {
                     At here = at[key][path];
                     if (!change.is_object())
                         fail(here, path, about + ": an override wants an object of changes");
-                    std::int32_t object = childAt(from, 0, path);
+                    // "Hills/*" changes every child of "Hills" alike ("*": of the root).
+                    const bool everyChild = path == "*" || path.ends_with("/*");
+                    std::string_view under(path);
+                    under.remove_suffix(everyChild ? std::min<std::size_t>(path.size(), 2) : 0);
+                    std::int32_t object = childAt(from, 0, under);
                     if (object < 0)
                         fail(here, path,
                              about + ": template " + inQuotes(source.name) + " has no object at " +
-                                 inQuotes(path));
-                    edits.push_back({object, &change, here});
+                                 inQuotes(under));
+                    if (!everyChild) {
+                        edits.push_back({object, &change, here});
+                        continue;
+                    }
+                    const std::size_t before = edits.size();
+                    for (std::size_t i = static_cast<std::size_t>(object) + 1;
+                         i < from.objects.size(); ++i)
+                        if (from.objects[i].parent == object)
+                            edits.push_back({static_cast<std::int32_t>(i), &change, here});
+                    if (edits.size() == before)
+                        fail(here, path,
+                             about + ": " +
+                                 inQuotes(under.empty() ? source.name : std::string(under)) +
+                                 " of template " + inQuotes(source.name) + " has no children");
                 }
             } else if (key == "components") {
                 fail(at[key], key,

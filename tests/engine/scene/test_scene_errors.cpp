@@ -135,6 +135,14 @@ const BadCase kBadCases[] = {
      "{\"templates\": {\"T\": {\"name\": \"T\", \"children\": [{\"name\": \"Kid\"}]}},\n"
      " \"objects\": [{\"name\": \"A\", \"instance\": \"T\", \"override\": {\n  \"Kdi\": {}}}]}",
      3, "Kdi", "A (instance of 'T'): template 'T' has no object at 'Kdi'"},
+    {"override of every child of an object without children",
+     "{\"templates\": {\"T\": {\"name\": \"T\", \"children\": [{\"name\": \"Kid\"}]}},\n"
+     " \"objects\": [{\"name\": \"A\", \"instance\": \"T\", \"override\": {\n  \"Kid/*\": {}}}]}",
+     3, "Kid/*", "A (instance of 'T'): 'Kid' of template 'T' has no children"},
+    {"override of every child below a missing one",
+     "{\"templates\": {\"T\": {\"name\": \"T\", \"children\": [{\"name\": \"Kid\"}]}},\n"
+     " \"objects\": [{\"name\": \"A\", \"instance\": \"T\", \"override\": {\n  \"Kdi/*\": {}}}]}",
+     3, "Kdi/*", "A (instance of 'T'): template 'T' has no object at 'Kdi'"},
     {"override of a component the template lacks",
      "{\"templates\": {\"T\": {\"name\": \"T\", \"components\": [{\"type\": \"Probe\"}]}},\n"
      " \"objects\": [{\"name\": \"A\", \"instance\": \"T\", \"set\": {\n  \"Partner\": {}}}]}",

@@ -161,6 +161,29 @@ TEST_F(SceneTest, ATableMakesOneInstanceARowInItsOrder) {
     EXPECT_EQ(engine.findObject("High")->getComponent<Probe>()->label, "rock");
 }
 
+TEST_F(SceneTest, AnOverrideOfEveryChildChangesThemAllAlike) {
+    Engine engine;
+    auto scene = load(engine, R"({"templates": {
+      "Hills": {"name": "Hills", "children": [
+        {"name": "Left", "components": [{"type": "Partner", "id": 1}]},
+        {"name": "Right", "components": [{"type": "Partner", "id": 1}],
+         "children": [{"name": "Far", "components": [{"type": "Partner", "id": 1}]}]}]}},
+      "objects": [{"instance": "Hills", "name": "Dusk", "override": {
+        "*": {"set": {"Partner": {"id": 5}}}, "Right": {"active": false},
+        "Right/*": {"set": {"Partner": {"id": 7}}}}}]})");
+    ASSERT_TRUE(scene);
+    const std::pair<const char*, int> ids[] = {
+        {"Dusk/Left", 5}, {"Dusk/Right", 5}, {"Dusk/Right/Far", 7}};
+    for (const auto& [path, id] : ids) {
+        SCOPED_TRACE(path);
+        GameObject* o = engine.findObject(path);
+        ASSERT_NE(o, nullptr);
+        EXPECT_EQ(o->getComponent<Partner>()->id, id);
+    }
+    EXPECT_TRUE(engine.findObject("Dusk/Left")->activeSelf());
+    EXPECT_FALSE(engine.findObject("Dusk/Right")->activeSelf());
+}
+
 TEST_F(SceneTest, AnInstanceSetsItsFieldsInTheTemplatesOrder) {
     // A value the instance changes takes the template's place; one the template leaves alone
     // comes after the template's own, and an override by path wins over the instance's "set".
