@@ -2192,13 +2192,11 @@ def theme_assets():
         t["box"] = hex_color(t["box"])
         sprite("Sky%d" % i, "box", [14, 24], hex_color(t["sky"][1]),
                gradient=vertical(hex_color(t["sky"][1]), hex_color(t["sky"][0])))
-        far, near = theme_art.silhouettes(t, i)
-        sprite("FarHills%d" % i, "box", [theme_art.WIDTH, theme_art.FAR_HEIGHT], color(0, 0, 0, 0), layers=far)
-        sprite("NearHills%d" % i, "box", [theme_art.WIDTH, theme_art.NEAR_HEIGHT], color(0, 0, 0, 0), layers=near)
-        # The fill hangs from the floor's line, so its top rows are the theme's surface.
-        sprite("FloorFill%d" % i, "box", list(theme_art.FILL_SIZE), hex_color(t["ground"][1]),
-               gradient=vertical(hex_color(t["ground"][0]), hex_color(t["ground"][1])),
-               layers=[theme_art.tidied(p) for p in theme_art.floor_surface(i, t, 1 / FLOOR_SCALE_X)])
+        # The silhouettes and the floor's surface are drawn by the game from recipes; the
+        # fill hangs from the floor's line, so its top rows are the theme's surface.
+        assets["FarHills%d" % i] = theme_art.backdrop(t, i, near=False)
+        assets["NearHills%d" % i] = theme_art.backdrop(t, i, near=True)
+        assets["FloorFill%d" % i] = theme_art.floor_fill(t, i, 1 / FLOOR_SCALE_X)
     # One line along the floor for every theme: the surface under it is the theme's fill.
     sprite("FloorLip", "box", [4, 0.32], color(0, 0, 0, 0), layers=[
         dict(shape="box", size=[4, 0.06], color=color(0.13, 0.12, 0.15, 0.9), offset=[0, 0])])
@@ -2255,20 +2253,7 @@ STARS_SIZE = (12.0, 12.0)
 
 
 def night_sky_assets():
-    rng = random.Random(20)
-    w, h = STARS_SIZE
-    stars = []
-    for k in range(60):
-        d = rng.choice((0.035, 0.05, 0.05, 0.07, 0.1))
-        x, y = rng.uniform(-w / 2 + 0.1, w / 2 - 0.1), rng.uniform(-h / 2 + 0.1, h / 2 - 0.1)
-        stars.append(dict(shape="circle", size=[d, d], color=color(1, 0.97, 0.85, rng.uniform(0.55, 1)),
-                          offset=[rnd(x), rnd(y)]))
-    for k in range(4):  # a few bright ones with a twinkle of four points
-        x, y, r = rng.uniform(-w / 2 + 1, w / 2 - 1), rng.uniform(-h / 2 + 1, h / 2 - 1), 0.13
-        pts = [[rnd(r * math.cos(math.pi * i / 4) * (1 if i % 2 == 0 else 0.3)),
-                rnd(r * math.sin(math.pi * i / 4) * (1 if i % 2 == 0 else 0.3))] for i in range(8)]
-        stars.append(dict(shape="polygon", color=color(1, 1, 0.92), points=pts, offset=[rnd(x), rnd(y)]))
-    sprite("Stars", "box", [w, h], color(0, 0, 0, 0), layers=stars)
+    assets["Stars"] = theme_art.stars(STARS_SIZE, 20)
     craters = [((-0.15, 0.12), 0.2), ((0.18, -0.05), 0.14), ((-0.05, -0.22), 0.1), ((0.12, 0.24), 0.08)]
     sprite("Moon", "circle", [0.9, 0.9], hex_color("#f6f1d8"), outline=hex_color("#cfc49a"),
            outlineWidth=0.03, layers=[dict(shape="circle", size=[d, d], color=hex_color("#ddd4ae"),

@@ -6,6 +6,7 @@
 
 #include "engine/core/Registry.h"
 #include "engine/render/ColorMath.h"
+#include "engine/render/SpriteRecipes.h"
 
 namespace rl {
 
@@ -236,6 +237,12 @@ bool readLayers(const std::string& name, const nlohmann::json& list, const Asset
                 where + "must be a sprite description without layers of its own, or name a sprite";
             return false;
         }
+        if (list[i].contains("recipe")) {
+            error = where +
+                    "'recipe' is not a key of a layer; make the recipe a sprite of its own and "
+                    "name it ({\"sprite\": \"Name\"})";
+            return false;
+        }
         SpriteLayer layer;
         if (list[i].contains("offset") && !readVec2(list[i]["offset"], layer.offset)) {
             error = where + "'offset' must be two numbers";
@@ -265,14 +272,15 @@ bool readLayers(const std::string& name, const nlohmann::json& list, const Asset
 
 }  // namespace
 
-std::unique_ptr<Sprite> makeSprite(const std::string& name, const nlohmann::json& d,
-                                   std::string& error, const AssetLookup& others) {
-    if (!d.is_object()) {
-        error = "a sprite must be an object of settings";
-        return nullptr;
-    }
+namespace {
+
+// The sprite of description `d`, which the scene wrote as `source` (a recipe's description
+// stands for the one it expands to).
+std::unique_ptr<Sprite> makeFrom(const std::string& name, const nlohmann::json& d,
+                                 const nlohmann::json& source, std::string& error,
+                                 const AssetLookup& others) {
     SpriteDef def;
-    const std::vector<std::uint8_t> recipe = nlohmann::json::to_cbor(d);
+    const std::vector<std::uint8_t> recipe = nlohmann::json::to_cbor(source);
     def.recipe.assign(recipe.begin(), recipe.end());
     if (d.contains("shape") &&
         (!d["shape"].is_string() || !readShape(d["shape"].get<std::string>(), def.shape))) {
@@ -363,6 +371,19 @@ std::unique_ptr<Sprite> makeSprite(const std::string& name, const nlohmann::json
         def.gradient = gradient;
     }
     return std::make_unique<Sprite>(name, std::move(def));
+}
+
+}  // namespace
+
+std::unique_ptr<Sprite> makeSprite(const std::string& name, const nlohmann::json& d,
+                                   std::string& error, const AssetLookup& others) {
+    if (!d.is_object()) {
+        error = "a sprite must be an object of settings";
+        return nullptr;
+    }
+    if (!d.contains("recipe")) return makeFrom(name, d, d, error, others);
+    const nlohmann::json expanded = expandSpriteRecipe(d, error);
+    return expanded.is_null() ? nullptr : makeFrom(name, expanded, d, error, others);
 }
 
 void Sprite::bind(TypeRegistry& r) {
