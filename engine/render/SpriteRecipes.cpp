@@ -22,7 +22,8 @@ std::string listed(const std::vector<std::string_view>& names) {
 // Refuses a key the recipe does not take.
 bool onlyKeys(const json& d, const std::string& recipe, std::initializer_list<const char*> keys,
               std::string& error) {
-    for (const auto& [key, value] : d.items()) {
+    for (const auto& item : d.items()) {
+        const std::string& key = item.key();
         if (key == "kind" || key == "recipe") continue;
         if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; })) {
             std::string wanted;
