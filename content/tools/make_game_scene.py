@@ -1028,7 +1028,12 @@ def floor_segment(index, rng):
     # The hill profile, drawn by the shape and touched through the edge collider.
     path = "FloorPath%d" % index
     assert all(abs(x - i * POINT_STEP) < 1e-9 for i, (x, _) in enumerate(points))
-    assets[path] = {"kind": "path", "step": POINT_STEP, "heights": [y for _, y in points]}
+    # The heights are whole hundredths: written as the rises from one to the next, which
+    # the game adds up to the same heights to the last bit.
+    hundredths = [round(y * 100) for _, y in points]
+    assert all(k / 100 == y for k, (_, y) in zip(hundredths, points)), seg_name
+    rises = [hundredths[0]] + [b - a for a, b in zip(hundredths, hundredths[1:])]
+    assets[path] = {"kind": "path", "step": POINT_STEP, "rises": rises, "per": 100}
     # One static body per segment carries the floor, its obstacles and its coins.
     return obj(seg_name, tag="obs", position=[index * SEGMENT_SPACING, segment_y(index), 0], components=[
         comp("Rigidbody2D", bodyType="Static"),

@@ -143,8 +143,54 @@ class PointsPath final : public Asset {
     Value points;  // a list of 2D vectors
 };
 
+// A profile's heights: "heights", or "rises" in steps of 1 / "per". A rise's height is the
+// sum of the whole rises so far over `per`, worked out in doubles as a decimal written out
+// is read (the nearest double to k / per), so either form gives the same floats.
+std::string readHeights(const json& d, std::vector<float>& out) {
+    constexpr std::int64_t kMostPer = 1000000, kMostRise = std::int64_t{1} << 40;
+    auto heights = d.find("heights");
+    auto rises = d.find("rises");
+    if (heights != d.end() && rises != d.end())
+        return "'rises' and 'heights' are one profile; give one";
+    if (rises == d.end()) {
+        if (d.contains("per")) return "'per' goes with \"rises\"";
+        if (heights == d.end() || !heights->is_array() || heights->size() < 2)
+            return "'heights' wants a list of two or more numbers";
+        for (const json& h : *heights) {
+            float y = 0;
+            if (!readFloat(h, y)) return "'heights' wants a list of numbers";
+            out.push_back(y);
+        }
+        return "";
+    }
+    std::int64_t per = 1;
+    if (auto p = d.find("per"); p != d.end()) {
+        if (!p->is_number_integer() || p->get<std::int64_t>() < 1 ||
+            p->get<std::int64_t>() > kMostPer)
+            return "'per' wants a whole number 1..1000000";
+        per = p->get<std::int64_t>();
+    }
+    if (!rises->is_array() || rises->size() < 2)
+        return "'rises' wants a list of two or more whole numbers";
+    std::int64_t sum = 0;
+    for (const json& r : *rises) {
+        if (!r.is_number_integer()) return "'rises' wants a list of whole numbers";
+        const std::int64_t rise = r.get<std::int64_t>();
+        const std::string range = "'rises' wants heights that are each " + saneNumberText();
+        if (rise < -kMostRise || rise > kMostRise) return range;
+        sum += rise;
+        const double y = static_cast<double>(sum) / static_cast<double>(per);
+        if (!isSaneNumber(y)) return range;
+        out.push_back(static_cast<float>(y));
+    }
+    return "";
+}
+
 // Reads a path's description: "points": [[x, y], ...], or a profile of heights taken
 // at even steps, "step": dx, "heights": [y, ...], from "start": [x, y] (default [0, 0]).
+// The heights can be written denser as whole rises from one point to the next, the first
+// from 0, in steps of 1 / "per" (default 1): "rises": [12, 0, -3], "per": 100 is
+// "heights": [0.12, 0.12, 0.09], and gives the same points to the last bit.
 // Returns "" or what was wanted, naming the key at fault first.
 std::string readPath(const json& d, ValueList& points) {
     if (auto it = d.find("points"); it != d.end()) {
@@ -157,21 +203,21 @@ std::string readPath(const json& d, ValueList& points) {
     } else {
         float step = 0;
         Vec2 start{0, 0};
-        auto heights = d.find("heights");
         if (!d.contains("step") || !readFloat(d["step"], step) || step <= 0)
             return "'step' wants a number above 0 (or give \"points\")";
         if (d.contains("start") && !readPoint(d["start"], start)) return "'start' wants [x, y]";
-        if (heights == d.end() || !heights->is_array() || heights->size() < 2)
-            return "'heights' wants a list of two or more numbers";
-        for (std::size_t i = 0; i < heights->size(); ++i) {
-            float y = 0;
-            if (!readFloat((*heights)[i], y)) return "'heights' wants a list of numbers";
-            points.push_back(Value(Vec2{start.x + step * static_cast<float>(i), start.y + y}));
-        }
+        std::vector<float> heights;
+        if (std::string wanted = readHeights(d, heights); !wanted.empty()) return wanted;
+        for (std::size_t i = 0; i < heights.size(); ++i)
+            points.push_back(
+                Value(Vec2{start.x + step * static_cast<float>(i), start.y + heights[i]}));
     }
     for (auto& [key, value] : d.items())
-        if (key != "kind" && key != "points" && key != "step" && key != "heights" && key != "start")
-            return "'" + key + "' is not a key of a path (points, or step, heights and start)";
+        if (key != "kind" && key != "points" && key != "step" && key != "heights" &&
+            key != "start" && key != "rises" && key != "per")
+            return "'" + key +
+                   "' is not a key of a path (points, or step, heights or rises and per, and "
+                   "start)";
     return "";
 }
 
