@@ -1,10 +1,11 @@
 #pragma once
-// Web requests on libcurl: each GET runs on the client's worker thread and its outcome is
-// posted to the main thread. A 2xx status is success; any other status, a redirect (never
-// followed), a timeout or a body over the cap is an error whose text says which.
+// Web requests: each GET runs on the client's worker thread, made by the fetch helper
+// (HttpProcess), and its outcome is posted to the main thread. A 2xx status is success; any other
+// status, a redirect (never followed), a timeout or a body over the cap is an error whose text says
+// which.
 #include "engine/platform/GuardedPoster.h"
 #include "engine/platform/WebClient.h"
-#include "engine/platform/desktop/HttpSession.h"
+#include "engine/platform/desktop/HttpProcess.h"
 #include "engine/platform/desktop/Worker.h"
 
 namespace rl {
@@ -24,7 +25,7 @@ class DesktopWebClient final : public WebClient {
 
   private:
     GuardedPoster poster_;
-    HttpSession session_;
+    HttpProcess session_;
     Worker worker_;  // last: stopped before the session it uses goes away
 };
 

@@ -88,10 +88,6 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* user)
     return bytes;
 }
 
-std::string tooLarge(std::size_t maxBytes) {
-    return "response larger than " + std::to_string(maxBytes) + " bytes";
-}
-
 }  // namespace
 
 HttpSession::HttpSession(HttpDef def) : def_(def) {}
@@ -172,7 +168,7 @@ HttpResult HttpSession::get(const std::string& url) {
     } else if (!finished) {
         result.error = "transfer failed";
     } else if (sink.overflow || code == CURLE_FILESIZE_EXCEEDED) {
-        result.error = tooLarge(def_.maxBytes);
+        result.error = bodyTooLargeError(def_.maxBytes);
     } else if (code != CURLE_OK) {
         std::string text = lib->easy_strerror(code);
         if (details[0] != '\0') text += std::string(": ") + details;

@@ -1,6 +1,6 @@
 #pragma once
-// Blocking HTTP GETs on libcurl for the desktop services' worker threads. TLS peers and host
-// names are always verified, redirects are never followed, and a body larger than the cap
+// Blocking HTTP GETs on libcurl, made by the fetch helper (FetchMain.cpp) for the game. TLS peers
+// and host names are always verified, redirects are never followed, and a body larger than the cap
 // ends the transfer. `cancel` (from any thread) wakes a running transfer and fails it and
 // every later one at once, so a service can shut down without waiting out a timeout.
 #include <atomic>

@@ -48,6 +48,10 @@ std::string httpStatusError(int status) {
     return text;
 }
 
+std::string bodyTooLargeError(std::size_t maxBytes) {
+    return "response larger than " + std::to_string(maxBytes) + " bytes";
+}
+
 WebResponse webResponseOf(const HttpResult& result) {
     WebResponse response{.error = result.error, .status = result.status};
     if (!response.error && response.status != 0 &&

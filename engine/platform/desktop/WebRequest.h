@@ -35,6 +35,8 @@ struct HttpResult {
 
 // The error text of a response with a status other than 2xx.
 std::string httpStatusError(int status);
+// The error text of a body over the cap of `maxBytes`.
+std::string bodyTooLargeError(std::size_t maxBytes);
 
 // A plain request's outcome: a 2xx status is success; any other status (a redirect
 // included, never followed) is an error saying which. A status of 0 without an error is an
