@@ -181,6 +181,39 @@ TEST_F(TemplateFileTest, ErrorsInATemplateFileNameThatFile) {
                   "': No such file or directory");
 }
 
+TEST_F(TemplateFileTest, ATemplateFilePlacesTheScenesTemplatesByInstance) {
+    // As the game's cars place the wheel the scene's template describes.
+    std::string scenePath = write("game.scene.json", R"({
+      "templates": {"Car0": "@cars/car0.json",
+                    "Wheel": {"name": "Wheel", "components": [{"type": "Probe", "count": 1}]}}
+    })");
+    write("cars/car0.json", R"({"name": "Car", "children": [
+      {"instance": "Wheel", "name": "Back", "set": {"Probe": {"count": 2}}},
+      {"instance": "Wheel", "name": "Front", "position": [1, 0]}]})");
+    SceneParseResult parsed = loadSceneFile(scenePath);
+    ASSERT_TRUE(parsed) << parsed.error.what();
+    Engine engine;
+    engine.addScene(0, parsed.scene);
+    engine.loadSceneNow(0);
+    GameObject* car = engine.instantiate(*parsed.scene->findTemplate("Car0"));
+    ASSERT_EQ(car->transform().childCount(), 2);
+    EXPECT_EQ(car->transform().child(0)->gameObject().getComponent<Probe>()->count, 2);
+    EXPECT_EQ(car->transform().child(1)->gameObject().getComponent<Probe>()->count, 1);
+    EXPECT_EQ(car->transform().child(1)->localPosition(), (Vec3{1, 0, 0}));
+
+    // A change the template cannot take is reported in the car's file.
+    write("cars/car0.json",
+          "{\"name\": \"Car\", \"children\": [\n"
+          " {\"instance\": \"Wheel\", \"name\": \"Back\",\n"
+          "  \"set\": {\"Probe\": {\"cuont\": 2}}}]}");
+    parsed = loadSceneFile(scenePath);
+    ASSERT_FALSE(parsed);
+    EXPECT_EQ(parsed.error.file, (dir_ / "cars/car0.json").lexically_normal().generic_string());
+    EXPECT_EQ(parsed.error.line, 3);
+    EXPECT_EQ(parsed.error.key, "cuont");
+    EXPECT_EQ(parsed.error.message, "Back (instance of 'Wheel'): Probe has no field 'cuont'");
+}
+
 TEST_F(TemplateFileTest, AMissingSceneFileIsAnError) {
     SceneParseResult parsed = loadSceneFile((dir_ / "nothing.json").string());
     ASSERT_FALSE(parsed);
