@@ -57,6 +57,7 @@ def segment_y(index):
 
 
 assets = {}
+recipe_bounds = {}  # the boxes of sprites the game draws from recipes: name -> (x0, y0, x1, y1)
 
 
 def sprite(name, shape, size, fill, outline=None, gradient=None, **extra):
@@ -321,11 +322,7 @@ def car_drive(index, tractor, normal, r_back, r_front, top_speed):
 # What makes each car a model of its own: the shape of its nose and tail, its windows, lights,
 # trim and extras, and its wheels (tyre, tread and rim). Only the pictures; the bodies and
 # wheels that touch the road are the CARS table's.
-GLASS = ("#9fd3f2", "#e3f4ff")   # bottom, top
-CABIN_DARK = "#27303c"
 CHROME = "#d9dde4"
-LAMP = "#fff3b8"
-TAIL = "#e8332a"
 RUBBER = "#2b2b2e"
 
 CAR_LOOKS = [
@@ -368,38 +365,9 @@ CAR_LOOKS = [
 ]
 
 
-def fillet(points, radii, steps=4):
-    """The polygon with each corner k rounded off by an arc of radius radii[k]."""
-    out = []
-    n = len(points)
-    for k in range(n):
-        px, py = points[k]
-        r = radii[k]
-        if r <= 0:
-            out.append([px, py])
-            continue
-        ax, ay = points[k - 1]
-        bx, by = points[(k + 1) % n]
-        ux, uy = ax - px, ay - py
-        vx, vy = bx - px, by - py
-        lu, lv = math.hypot(ux, uy), math.hypot(vx, vy)
-        ux, uy, vx, vy = ux / lu, uy / lu, vx / lv, vy / lv
-        half = math.acos(max(-1.0, min(1.0, ux * vx + uy * vy))) / 2
-        if half < 1e-3 or half > math.pi / 2 - 1e-3:
-            out.append([px, py])
-            continue
-        t = min(r / math.tan(half), lu * 0.45, lv * 0.45)
-        r = t * math.tan(half)
-        bxs, bys = ux + vx, uy + vy
-        lb = math.hypot(bxs, bys)
-        cx, cy = px + bxs / lb * r / math.sin(half), py + bys / lb * r / math.sin(half)
-        a0 = math.atan2(py + uy * t - cy, px + ux * t - cx)
-        a1 = math.atan2(py + vy * t - cy, px + vx * t - cx)
-        da = (a1 - a0 + math.pi) % (2 * math.pi) - math.pi
-        for s in range(steps + 1):
-            a = a0 + da * s / steps
-            out.append([cx + r * math.cos(a), cy + r * math.sin(a)])
-    return [[rnd(x), rnd(y)] for x, y in out]
+# What of a look the body picture's recipe draws (the rest is the wheels' and the extras').
+BODY_LOOK = ("nose", "tail", "corner", "panes", "lamp", "doors", "bumper", "bed", "grille", "band", "bus",
+             "stripe", "van", "flame", "panel", "cage")
 
 
 def part(shape, at, size=None, fill="#000000", outline=None, width=0.02, gradient=None, **extra):
@@ -425,12 +393,6 @@ def poly(points, fill, outline=None, width=0.02, gradient=None):
                 points=[[rnd(x - cx), rnd(y - cy)] for x, y in points])
 
 
-def cabin_x(y, top, roof_y, cabin_dx, base_half, roof_half, side):
-    """The cabin's side at height y: side +1 the front, -1 the back."""
-    t = (y - top) / max(roof_y - top, 1e-6)
-    return cabin_dx + side * (base_half + (roof_half - base_half) * t)
-
-
 def car_art(index, spec):
     """The body picture (its outline and the layers drawn over it), the extra parts around
     it as (name, sprite, position, order), and the wheel pictures' names."""
@@ -449,133 +411,17 @@ def car_art(index, spec):
     wheel_x = {"back": -wheelbase / 2, "front": wheelbase / 2}
     radius = {"back": r_back, "front": r_front}
 
-    # The outline: the lower body with its nose and tail, the cabin on top (the roof flat
-    # where the egg's cradle stands).
-    nose, tail, corner = look["nose"], look["tail"], look["corner"]
-    pts, radii = [[-half, -top], [half, -top]], [corner, corner]
-    if nose > 0:
-        pts += [[half, top - nose - 0.04], [half - 0.18, top]]
-        radii += [0.08, 0.1]
-    else:
-        pts += [[half, top]]
-        radii += [corner]
-    if cabin_h > 0:
-        pts += [[cabin_dx + base_half, top], [cabin_dx + roof_half, roof_y],
-                [cabin_dx - roof_half, roof_y], [cabin_dx - base_half, top]]
-        radii += [0.05, 0.07, 0.07, 0.05]
-    if tail > 0:
-        pts += [[-half + 0.1, top], [-half, top - tail]]
-        radii += [0.06, 0.05]
-    else:
-        pts += [[-half, top]]
-        radii += [corner]
-    outline = fillet(pts, radii)
-
-    layers = []
-    dark = darker(body_col, 0.62)
-    glass = vertical(hex_color(GLASS[0]), hex_color(GLASS[1]))
-    # Wheel arches: the dark well each wheel turns in.
-    # (Only the part of the circle inside the body, so it shows the same in any picture.)
-    for side in ("back", "front"):
-        r = radius[side] + 0.06
-        cx, cy = wheel_x[side], wheel_y[side]
-        low = max(-1.0, (-top - cy) / r)
-        if low > 0.9:
-            continue  # the wheel hangs below the body
-        a0 = math.asin(low)
-        arc = [[cx + r * math.cos(a0 + (math.pi - 2 * a0) * k / 16), cy + r * math.sin(a0 + (math.pi - 2 * a0) * k / 16)]
-               for k in range(17)]
-        layers.append(poly(arc, darker(body_col, 0.32)))
-    # Trim along the body: a band, a stripe or a door panel.
-    if look.get("band"):
-        layers.append(part("box", (0, -top * 0.35), [length, 0.07], look["band"]))
-    if look.get("panel"):
-        layers.append(part("roundedBox", (cabin_dx, -0.02), [roof_len + 0.25, height * 0.62], look["panel"],
-                           radius=0.05))
-    if look.get("stripe"):
-        layers.append(part("box", (0, top * 0.25), [length - 0.1, 0.05], look["stripe"]))
-    if look.get("flame"):
-        fx = half - 0.15
-        layers.append(poly([[fx - 1.0, -0.05], [fx - 0.55, -0.12], [fx - 0.45, -0.02], [fx - 0.25, -0.1],
-                            [fx - 0.12, 0.02], [fx - 0.35, 0.06], [fx - 0.5, 0.0], [fx - 0.7, 0.08]],
-                           "#ffb21a", outline="#e8411a", width=0.02))
-    # Windows.
-    if cabin_h > 0 and look.get("cage"):
-        y0, y1 = top + 0.02, roof_y - 0.05
-        xf0 = cabin_x(y0, top, roof_y, cabin_dx, base_half, roof_half, 1) - 0.07
-        xf1 = cabin_x(y1, top, roof_y, cabin_dx, base_half, roof_half, 1) - 0.07
-        xb0 = cabin_x(y0, top, roof_y, cabin_dx, base_half, roof_half, -1) + 0.07
-        xb1 = cabin_x(y1, top, roof_y, cabin_dx, base_half, roof_half, -1) + 0.07
-        layers.append(poly([[xb0, y0], [xf0, y0], [xf1, y1], [xb1, y1]], CABIN_DARK))
-        # The seat and the cage's middle bar.
-        layers.append(poly([[cabin_dx - 0.12, y0], [cabin_dx + 0.06, y0], [cabin_dx - 0.02, y0 + 0.08],
-                            [cabin_dx - 0.1, y1 - 0.02], [cabin_dx - 0.18, y1 - 0.02]], "#4a5260"))
-        layers.append(part("box", (cabin_dx + 0.1, (y0 + y1) / 2), [0.05, y1 - y0], darker(body_col, 0.7)))
-    elif cabin_h > 0:
-        y0, y1 = top + 0.05, roof_y - 0.06
-        xf0 = cabin_x(y0, top, roof_y, cabin_dx, base_half, roof_half, 1) - 0.08
-        xf1 = cabin_x(y1, top, roof_y, cabin_dx, base_half, roof_half, 1) - 0.08
-        xb0 = cabin_x(y0, top, roof_y, cabin_dx, base_half, roof_half, -1) + 0.08
-        xb1 = cabin_x(y1, top, roof_y, cabin_dx, base_half, roof_half, -1) + 0.08
-        if look["panes"] == 2:
-            split = cabin_dx - 0.06
-            layers.append(poly([[xb0, y0], [split - 0.03, y0], [split - 0.03, y1], [xb1, y1]], glass["to"],
-                               outline=line, gradient=glass))
-            layers.append(poly([[split + 0.03, y0], [xf0, y0], [xf1, y1], [split + 0.03, y1]], glass["to"],
-                               outline=line, gradient=glass))
-        else:
-            layers.append(poly([[xb0, y0], [xf0, y0], [xf1, y1], [xb1, y1]], glass["to"], outline=line,
-                               gradient=glass))
-    if look.get("bus"):
-        n = 5
-        span = length - 0.55
-        w = span / n - 0.07
-        for k in range(n):
-            x = -half + 0.2 + (k + 0.5) * span / n
-            layers.append(part("roundedBox", (x, top * 0.42), [w, height * 0.36], glass["to"], outline=line,
-                               gradient=glass, radius=0.04))
-        layers.append(part("roundedBox", (half - 0.2, -0.02), [0.22, height * 0.8], glass["to"], outline=line,
-                           gradient=glass, radius=0.03))
-        layers.append(part("box", (half - 0.2, -0.02), [0.02, height * 0.78], line))
-    if look.get("van"):
-        layers.append(poly([[half - 0.55, top * 0.05], [half - 0.06, top * 0.05], [half - 0.06, top - 0.18],
-                            [half - 0.2, top - 0.06], [half - 0.55, top - 0.06]], glass["to"], outline=line,
-                           gradient=glass))
-        layers.append(part("roundedBox", (-0.3, top * 0.48), [0.9, height * 0.3], glass["to"], outline=line,
-                           gradient=glass, radius=0.04))
-        # The sliding door's seam and its rail.
-        layers.append(part("box", (0.25, -0.05), [0.02, height * 0.8], line))
-        layers.append(part("box", (-0.2, top * 0.15), [1.0, 0.02], line))
-    if look.get("bed"):
-        bed_front = cabin_dx - base_half - 0.06
-        layers.append(part("roundedBox", ((-half + 0.08 + bed_front) / 2, top - 0.07),
-                           [bed_front - (-half + 0.08), 0.1], CABIN_DARK, radius=0.03))
-        layers.append(part("box", (-half + 0.3, 0.0), [0.02, height * 0.7], line))
-    # Doors and handles.
-    for k in range(look.get("doors", 0)):
-        layers.append(part("box", (cabin_dx + 0.02, -0.02), [0.02, height * 0.75], line))
-        layers.append(part("roundedBox", (cabin_dx - 0.14, top * 0.45), [0.12, 0.035], line, radius=0.015))
-    if look.get("grille"):
-        for k in range(3):
-            layers.append(part("box", (half - 0.05, top * 0.5 - k * 0.1), [0.06, 0.04], darker(body_col, 0.35)))
-    # Lights: a lamp at the front, a red light at the back.
-    lamp_y = top - max(nose, 0.05) - 0.1 if look["lamp"] != "slit" else top - nose - 0.06
-    if look["lamp"] == "round":
-        layers.append(part("circle", (half - 0.09, lamp_y), [0.13, 0.13], LAMP, outline=line, width=0.02))
-    elif look["lamp"] == "square":
-        layers.append(part("roundedBox", (half - 0.06, lamp_y), [0.1, 0.11], LAMP, outline=line, width=0.02,
-                           radius=0.02))
-    else:
-        layers.append(poly([[half - 0.3, lamp_y + 0.02], [half - 0.04, lamp_y - 0.02], [half - 0.06, lamp_y - 0.05],
-                            [half - 0.3, lamp_y - 0.02]], LAMP, outline=line, width=0.015))
-    layers.append(part("roundedBox", (-half + 0.05, top - max(tail, 0.05) - 0.1), [0.08, 0.12], TAIL,
-                       outline=line, width=0.02, radius=0.02))
-    if look.get("bumper"):
-        for x in (half - 0.08, -half + 0.08):
-            layers.append(part("roundedBox", (x, -top + 0.05), [0.2, 0.09], "#5a5f6b", radius=0.03))
-
-    sprite(key + "Body", "polygon", [length, top * 2 + cabin_h], body_col, outline=line, points=outline,
-           gradient=vertical(darker(body_col, 0.78), body_col), outlineWidth=0.05, layers=layers)
+    # The body picture is drawn by the game from the car's sizes and its look: the outline
+    # with its nose, tail and cabin, the wheel arches, windows, lights and trim.
+    body = {"kind": "sprite", "recipe": "carBody", "color": body_col[:3], "size": [length, height],
+            "cabin": [cabin_h, roof_len, cabin_dx], "wheels": [r_back, r_front, wheelbase, CLEARANCE]}
+    for setting in BODY_LOOK:
+        if setting in look:
+            v = look[setting]
+            body[setting] = hex_color(v)[:3] if isinstance(v, str) and v.startswith("#") else v
+    assets[key + "Body"] = body
+    # Its box is its corners' (the rounding keeps inside it).
+    recipe_bounds[key + "Body"] = (-half, -top, half, roof_y)
 
     # Parts around the body, drawn as children of it.
     extras = []
@@ -624,67 +470,21 @@ def wheel_art(look, r):
     tyre_name, rim_name = "Tyre" + tag, "Rim" + tag + look["rim_color"].lstrip("#")
     if tyre_name not in assets:
         if look["tyre"] in ("tread", "lugs", "deep"):
-            # A tyre with lugs: notches around its edge.
+            # A tyre with lugs: notches around its edge, drawn by the game.
             n = {"tread": 14, "lugs": 10, "deep": 12}[look["tyre"]]
             depth = {"tread": 0.05, "lugs": 0.09, "deep": 0.08}[look["tyre"]] * r / 0.4
-            pts = []
-            for k in range(n):
-                for a_share, rr in ((0.0, r - depth), (0.12, r), (0.5, r), (0.62, r - depth)):
-                    a = 2 * math.pi * (k + a_share) / n
-                    pts.append([rnd(rr * math.cos(a)), rnd(rr * math.sin(a))])
-            sprite(tyre_name, "polygon", [2 * r, 2 * r], hex_color(RUBBER), outline=hex_color("#111114"),
-                   points=pts, outlineWidth=0.03)
+            assets[tyre_name] = {"kind": "sprite", "recipe": "tyre", "radius": r, "lugs": n,
+                                 "depth": rnd(depth, 4)}
+            recipe_bounds[tyre_name] = (-r, -r, r, r)
         else:
             sprite(tyre_name, "circle", [2 * r, 2 * r], hex_color(RUBBER), outline=hex_color("#111114"),
                    outlineWidth=0.05)
     if rim_name not in assets:
         share = {"low": 0.74, "road": 0.6, "tread": 0.55, "lugs": 0.58, "deep": 0.6}[look["tyre"]]
-        rr = r * share
-        layers = []
-        kind = look["rim"]
-        if kind == "alloy":      # five spokes between dark gaps
-            for k in range(5):
-                a = 2 * math.pi * k / 5 + math.pi / 2
-                layers.append(poly([[0.3 * rr * math.cos(a - 0.5), 0.3 * rr * math.sin(a - 0.5)],
-                                    [0.92 * rr * math.cos(a - 0.42), 0.92 * rr * math.sin(a - 0.42)],
-                                    [0.92 * rr * math.cos(a + 0.42), 0.92 * rr * math.sin(a + 0.42)],
-                                    [0.3 * rr * math.cos(a + 0.5), 0.3 * rr * math.sin(a + 0.5)]],
-                                   darker(rim_col, 0.35)))
-        elif kind == "sport":    # ten thin spokes
-            for k in range(10):
-                a = 2 * math.pi * k / 10
-                layers.append(poly([[0.25 * rr * math.cos(a), 0.25 * rr * math.sin(a)],
-                                    [0.95 * rr * math.cos(a - 0.05), 0.95 * rr * math.sin(a - 0.05)],
-                                    [0.95 * rr * math.cos(a + 0.05), 0.95 * rr * math.sin(a + 0.05)]],
-                                   hex_color("#c9ccd3")))
-        elif kind in ("steel", "holes"):  # a pressed disc with round holes
-            n = 4 if kind == "steel" else 6
-            for k in range(n):
-                a = 2 * math.pi * k / n
-                layers.append(part("circle", (0.58 * rr * math.cos(a), 0.58 * rr * math.sin(a)),
-                                   [0.26 * rr, 0.26 * rr], RUBBER))
-        elif kind == "cap":      # a hubcap with rings
-            layers.append(part("circle", (0, 0), [1.5 * rr, 1.5 * rr], rim_col, outline=rim_line, width=0.015))
-            layers.append(part("circle", (0, 0), [0.9 * rr, 0.9 * rr], darker(rim_col, 0.85), outline=rim_line,
-                               width=0.015))
-        elif kind == "tractor":  # a deep dish with its bolts
-            layers.append(part("circle", (0, 0), [1.3 * rr, 1.3 * rr], darker(rim_col, 0.8), outline=rim_line,
-                               width=0.02))
-            for k in range(6):
-                a = 2 * math.pi * k / 6
-                layers.append(part("circle", (0.42 * rr * math.cos(a), 0.42 * rr * math.sin(a)),
-                                   [0.12 * rr, 0.12 * rr], "#3a3d44"))
-        elif kind == "dish":     # chrome with a bolt ring
-            layers.append(part("circle", (0, 0), [1.45 * rr, 1.45 * rr], "#aeb4be", outline=rim_line, width=0.02))
-            for k in range(8):
-                a = 2 * math.pi * k / 8
-                layers.append(part("circle", (0.55 * rr * math.cos(a), 0.55 * rr * math.sin(a)),
-                                   [0.1 * rr, 0.1 * rr], "#5a5f6b"))
-        # The centre cap, and a notch that shows the wheel turning.
-        layers.append(part("circle", (0, 0), [0.34 * rr, 0.34 * rr], darker(rim_col, 0.7), outline=rim_line,
-                           width=0.015))
-        sprite(rim_name, "circle", [2 * rr, 2 * rr], rim_col, outline=rim_line, outlineWidth=0.025,
-               layers=layers)
+        rr = rnd(r * share, 4)
+        assets[rim_name] = {"kind": "sprite", "recipe": "rim", "style": look["rim"], "radius": rr,
+                            "color": rim_col[:3]}
+        recipe_bounds[rim_name] = (-rr, -rr, rr, rr)
     return tyre_name, rim_name
 
 
@@ -1777,7 +1577,7 @@ def car_pictures(templates):
             parts.append((20, "Egg", ((lips[0][0] + lips[-1][0]) / 2, roof + 0.31)))
         boxes = []
         for _, name, at in parts:
-            x0, y0, x1, y1 = sprite_bounds(assets[name])
+            x0, y0, x1, y1 = recipe_bounds.get(name) or sprite_bounds(assets[name])
             boxes.append((at[0] + x0, at[1] + y0, at[0] + x1, at[1] + y1))
         box = (min(b[0] for b in boxes), min(b[1] for b in boxes),
                max(b[2] for b in boxes), max(b[3] for b in boxes))

@@ -6,15 +6,21 @@ namespace rl::art {
 
 namespace {
 
-json colorJson(Color c) {
-    return json::array({c.r, c.g, c.b, c.a});
-}
-
 void merge(json& layer, const json& extra) {
     for (const auto& [key, value] : extra.items()) layer[key] = value;
 }
 
 }  // namespace
+
+json colorJson(Color c) {
+    return json::array({c.r, c.g, c.b, c.a});
+}
+
+json pointsJson(const std::vector<Pt>& points) {
+    json list = json::array();
+    for (Pt p : points) list.push_back(json::array({p.x, p.y}));
+    return list;
+}
 
 Color hex(std::string_view text, float alpha) {
     if (!text.empty() && text.front() == '#') text.remove_prefix(1);

@@ -19,9 +19,14 @@ struct Pt {
     double x = 0, y = 0;
 };
 
+constexpr double kPi = 3.14159265358979323846;
+
 // A colour from "#rrggbb".
 Color hex(std::string_view text, float alpha = 1);
 Color darker(Color c, double factor = 0.6);
+// [r, g, b, a], and a list of points [[x, y], ...], as sprite descriptions write them.
+json colorJson(Color c);
+json pointsJson(const std::vector<Pt>& points);
 
 // Extra keys of a layer: an outline, a vertical gradient (bottom, top), a corner radius.
 json outlined(Color line, double width);

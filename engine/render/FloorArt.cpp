@@ -11,7 +11,6 @@ namespace {
 
 constexpr double kTileWidth = 4, kTileHeight = 12;
 constexpr double kTop = kTileHeight / 2;  // the floor's line, the tile's top
-const double kPi = std::acos(-1.0);
 
 // The tile is drawn squashed across by the floor's x scale; round things are widened by
 // `squash` so they stay round.
@@ -174,7 +173,7 @@ nlohmann::json floorFill(int place, Color bottom, Color top, Color grass, double
     surface(tile, place, top, grass);
     json fill = {{"shape", "box"},
                  {"size", json::array({kTileWidth, kTileHeight})},
-                 {"color", json::array({top.r, top.g, top.b, top.a})},
+                 {"color", colorJson(top)},
                  {"layers", tile.canvas.take()}};
     fill.update(graded(bottom, top));
     return fill;

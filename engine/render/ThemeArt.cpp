@@ -16,7 +16,7 @@ constexpr double kHalf = kWidth / 2;
 // far strip, whose foot would be hidden behind the near strip's ridge anyway).
 constexpr double kFarHeight = 3, kFarLift = -0.4;
 constexpr double kNearHeight = 4, kNearLift = 1.05;
-const double kTau = 2 * std::acos(-1.0);
+constexpr double kTau = 2 * kPi;
 
 double radians(double degrees) {
     return degrees * kTau / 360;

@@ -53,6 +53,10 @@ std::vector<json> everyRecipe() {
         all.push_back(fill);
     }
     all.push_back({{"kind", "sprite"}, {"recipe", "stars"}, {"size", {12, 12}}, {"seed", 20}});
+    for (const char* style : {"alloy", "sport", "steel", "holes", "cap", "tractor", "dish"})
+        all.push_back(
+            {{"recipe", "rim"}, {"style", style}, {"radius", 0.2}, {"color", {0.9, 0.8, 0.1}}});
+    all.push_back({{"recipe", "tyre"}, {"radius", 0.4}, {"lugs", 10}, {"depth", 0.09}});
     return all;
 }
 
@@ -64,6 +68,10 @@ TEST_F(SpriteRecipeTest, EveryPlaceIsDrawnInsideItsPictureTheSameEachTime) {
         ASSERT_NE(sprite, nullptr) << error;
         EXPECT_EQ(sprite->recipe(), d) << "the sprite keeps the scene's short description";
         const auto& layers = sprite->def().layers;
+        if (d["recipe"] == "tyre") {  // a polygon of its lugs alone
+            EXPECT_EQ(sprite->outline().size(), 4u * d["lugs"].get<std::size_t>());
+            continue;
+        }
         ASSERT_GE(layers.size(), 1u);
         ASSERT_LE(layers.size(), 64u);
         // A strip's art stands on its foot and stays under its top (a tile's hangs from its
@@ -82,6 +90,62 @@ TEST_F(SpriteRecipeTest, EveryPlaceIsDrawnInsideItsPictureTheSameEachTime) {
         ASSERT_EQ(again->def().layers.size(), layers.size());
         for (std::size_t i = 0; i < layers.size(); ++i)
             EXPECT_EQ(again->def().layers[i].sprite->def().points, layers[i].sprite->def().points);
+    }
+}
+
+// Cars of every kind of body: a cabin or none, a sloping nose and tail or square ones, and
+// each model's trim.
+const char* const kBodies[] = {
+    R"({"recipe": "carBody", "color": [0.91, 0.255, 0.235], "size": [2, 0.45],
+        "cabin": [0.42, 0.9, 0], "wheels": [0.3, 0.3, 1.4, 0.18], "nose": 0.12, "tail": 0.1,
+        "corner": 0.1, "panes": 2, "lamp": "round", "doors": 1, "bumper": true})",
+    R"({"recipe": "carBody", "color": [0.949, 0.718, 0.02], "size": [3, 0.95],
+        "cabin": [0, 2.6, 0], "wheels": [0.32, 0.32, 2.2, 0.18], "corner": 0.14, "panes": 0,
+        "lamp": "square", "band": [0.169, 0.169, 0.18], "bus": true, "bumper": true})",
+    R"({"recipe": "carBody", "color": [0.847, 0.275, 0.169], "size": [2.4, 0.5],
+        "cabin": [0.62, 0.8, 0.35], "wheels": [0.5, 0.3, 1.3, 0.18], "nose": 0.05,
+        "corner": 0.06, "panes": 1, "lamp": "slit", "grille": true, "stripe": [1, 1, 1],
+        "panel": [1, 1, 1], "flame": true, "bed": true, "van": true})",
+};
+
+// Stubs of cars with every part asked for: what does not fit is left out.
+const char* const kStubs[] = {
+    R"({"recipe": "carBody", "color": [0.5, 0.5, 0.5], "size": [0.3, 0.2],
+        "cabin": [0.11, 0.1, -2], "wheels": [0.05, 3, 0.1, 0.05], "nose": 1, "tail": 1,
+        "corner": 1, "panes": 2, "lamp": "square", "doors": 4, "bumper": true, "bed": true,
+        "grille": true, "bus": true, "van": true, "flame": true, "band": [0, 0, 0],
+        "stripe": [0, 0, 0], "panel": [0, 0, 0]})",
+    R"({"recipe": "carBody", "color": [0.5, 0.5, 0.5], "size": [0.3, 0.2],
+        "cabin": [0.1, 0.1, 0], "wheels": [0.05, 0.05, 0.1, 0.05], "cage": true})",
+    R"({"recipe": "carBody", "color": [0.094, 0.698, 0.651], "size": [1.8, 0.3],
+        "cabin": [0.35, 0.8, 0], "wheels": [0.38, 0.38, 1.3, 0.18], "nose": 0.1, "tail": 0.06,
+        "corner": 0.08, "panes": 0, "lamp": "round", "cage": true})",
+};
+
+TEST_F(SpriteRecipeTest, ACarBodyKeepsInsideTheBoxOfItsCornersAndReachesEachSide) {
+    // The shops lay their car pictures out by that box.
+    for (const char* text : kBodies) {
+        SCOPED_TRACE(text);
+        const json d = json::parse(text);
+        std::string error;
+        auto body = makeSprite("Body", d, error);
+        ASSERT_NE(body, nullptr) << error;
+        const float half = d["size"][0].get<float>() / 2, top = d["size"][1].get<float>() / 2;
+        const float roof = top + d["cabin"][0].get<float>();
+        const Bounds b = body->bounds();
+        EXPECT_NEAR(b.min().x, -half, 1e-4f);
+        EXPECT_NEAR(b.max().x, half, 1e-4f);
+        EXPECT_NEAR(b.min().y, -top, 1e-4f);
+        EXPECT_NEAR(b.max().y, roof, 1e-4f);
+        EXPECT_GE(body->def().layers.size(), 4u) << "arches, windows or trim, and the lights";
+        EXPECT_EQ(body->triangles().size(), body->outline().size() - 2) << "a simple outline";
+    }
+    for (const char* text : kStubs) {
+        SCOPED_TRACE(text);
+        std::string error;
+        auto stub = makeSprite("Stub", json::parse(text), error);
+        ASSERT_NE(stub, nullptr) << error;
+        EXPECT_GE(stub->def().layers.size(), 2u) << "the lights at least";
     }
 }
 
@@ -141,7 +205,8 @@ TEST_F(SpriteRecipeTest, TheCompiledSceneKeepsTheDrawnLayers) {
 
 const scenetest::BadCase kBadRecipes[] = {
     {"unknown recipe", SPRITE_AT("\"recipe\": \"mountains\""), 3, "recipe",
-     "asset 'Hill': 'recipe' must be one of farHills, nearHills, floorFill, stars"},
+     "asset 'Hill': 'recipe' must be one of farHills, nearHills, floorFill, stars, carBody, tyre, "
+     "rim"},
     {"unknown place", SPRITE_AT("\"recipe\": \"farHills\", \"color\": [1, 1, 1],\n \"place\": 3"),
      4, "place",
      "asset 'Hill': 'place' must be one of meadow, dusk, night, snow, desert, forest, city, "
@@ -170,12 +235,38 @@ const scenetest::BadCase kBadRecipes[] = {
      SPRITE_AT(
          "\"recipe\": \"floorFill\", \"place\": \"moon\", \"ground\": [[0, 0, 0], [1, 1, 1]],\n"
          " \"squash\": 0"),
-     4, "squash", "asset 'Hill': 'squash' must be a number above 0, at most 10"},
+     4, "squash", "asset 'Hill': 'squash' must be a number 0.1..10"},
     {"seed not whole", SPRITE_AT("\"recipe\": \"stars\", \"size\": [12, 12],\n \"seed\": 2.5"), 4,
      "seed", "asset 'Hill': 'seed' must be a whole number 0..4294967295"},
     {"stars in too small a box",
      SPRITE_AT("\"recipe\": \"stars\", \"seed\": 1,\n \"size\": [1, 12]"), 4, "size",
-     "asset 'Hill': 'size' must be two numbers 2.5..100 (world units)"},
+     "asset 'Hill': 'size' must be 2 numbers 2.5..100 (world units)"},
+    {"a car's lamp",
+     SPRITE_AT("\"recipe\": \"carBody\", \"color\": [1, 0, 0], \"size\": [2, 0.5],\n"
+               " \"cabin\": [0.4, 1, 0], \"wheels\": [0.3, 0.3, 1.4, 0.2], \"lamp\": \"oval\""),
+     4, "lamp", "asset 'Hill': 'lamp' must be one of round, square, slit"},
+    {"a car without wheels",
+     SPRITE_AT("\"recipe\": \"carBody\", \"color\": [1, 0, 0], \"size\": [2, 0.5],\n"
+               " \"cabin\": [0, 1, 0], \"wheels\": [0.3, 0.3]"),
+     4, "wheels",
+     "asset 'Hill': 'wheels' must be 4 numbers 0.05..20 (back and front radius, wheelbase, "
+     "clearance)"},
+    {"three panes",
+     SPRITE_AT("\"recipe\": \"carBody\", \"color\": [1, 0, 0], \"size\": [2, 0.5],\n"
+               " \"cabin\": [0.4, 1, 0], \"wheels\": [0.3, 0.3, 1.4, 0.2], \"panes\": 3"),
+     4, "panes", "asset 'Hill': 'panes' must be a whole number 0..2"},
+    {"a flag not true or false",
+     SPRITE_AT("\"recipe\": \"carBody\", \"color\": [1, 0, 0], \"size\": [2, 0.5],\n"
+               " \"cabin\": [0.4, 1, 0], \"wheels\": [0.3, 0.3, 1.4, 0.2], \"bumper\": 1"),
+     4, "bumper", "asset 'Hill': 'bumper' must be true or false"},
+    {"lugs deeper than the tyre",
+     SPRITE_AT("\"recipe\": \"tyre\", \"radius\": 0.3, \"lugs\": 10,\n \"depth\": 0.3"), 4, "depth",
+     "asset 'Hill': 'depth' must be less than the radius"},
+    {"a rim's style",
+     SPRITE_AT("\"recipe\": \"rim\", \"radius\": 0.2, \"color\": [1, 1, 1],\n"
+               " \"style\": \"wire\""),
+     4, "style",
+     "asset 'Hill': 'style' must be one of alloy, sport, steel, holes, cap, tractor, dish"},
     {"a recipe as a layer", SPRITE_AT("\"layers\": [\n {\"recipe\": \"stars\"}]"), 4, "recipe",
      "asset 'Hill': layer 0: 'recipe' is not a key of a layer; make the recipe a sprite of its "
      "own and name it ({\"sprite\": \"Name\"})"},
