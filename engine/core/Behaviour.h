@@ -53,9 +53,10 @@ class Behaviour : public Component {
     int executionOrder() const { return order_; }
     bool started() const { return started_; }
 
-    // The frame passes a behaviour of class T sits out: those whose function is still
-    // Behaviour's own empty body. Read from the type when the behaviour is added, so an
-    // override that also calls the base body keeps its place in the pass.
+    // The frame passes a behaviour of class T sits out, and the continuing touches it is not
+    // told of: those whose function is still Behaviour's own empty body. Read from the type when
+    // the behaviour is added, so an override that also calls the base body keeps its place in the
+    // pass.
     template <class T>
     static constexpr std::uint8_t passesSkippedBy() {
         using Own = void (Behaviour::*)();
@@ -63,12 +64,18 @@ class Behaviour : public Component {
         if (std::is_same_v<decltype(&T::Update), Own>) skip |= kSkipUpdate;
         if (std::is_same_v<decltype(&T::FixedUpdate), Own>) skip |= kSkipFixedUpdate;
         if (std::is_same_v<decltype(&T::LateUpdate), Own>) skip |= kSkipLateUpdate;
+        using OwnStay = void (Behaviour::*)(const Collision2D&);
+        if (std::is_same_v<decltype(&T::OnCollisionStay2D), OwnStay>) skip |= kSkipCollisionStay;
         return skip;
     }
+    // Its class has an OnCollisionStay2D of its own: the physics measures a continuing
+    // touch only for a pair with such a listener.
+    bool hearsCollisionStay() const { return !(skip_ & kSkipCollisionStay); }
 
   private:
     friend class Engine;
-    static constexpr std::uint8_t kSkipUpdate = 1, kSkipFixedUpdate = 2, kSkipLateUpdate = 4;
+    static constexpr std::uint8_t kSkipUpdate = 1, kSkipFixedUpdate = 2, kSkipLateUpdate = 4,
+                                  kSkipCollisionStay = 8;
 
     void onActiveChanged(bool active) final;
     void onDestroy() final;

@@ -142,6 +142,7 @@ void ContactTracker::dispatch(std::int64_t step) {
         if (pair.sensor || pair.beganStep >= step || pair.contacts.empty()) continue;
         Collider2D* a = pair.a.get();
         if (!a || !pair.b) continue;
+        if (!hearsStay(*a) && !hearsStay(*pair.b)) continue;  // a wheel rolling on the ground
         b2Contact* contact = pair.contacts.front();
         Report report;
         report.kind = Kind::Stay;
@@ -165,6 +166,14 @@ void ContactTracker::gatherListeners(Collider2D& collider) {
     GameObject& bodyObject = bodyObjectOf(collider);
     appendBehaviours(own, collider.ownListeners_, listeners_);
     if (&bodyObject != &own) appendBehaviours(bodyObject, collider.bodyListeners_, listeners_);
+}
+
+bool ContactTracker::hearsStay(Collider2D& collider) {
+    gatherListeners(collider);
+    return std::any_of(listeners_.begin(), listeners_.end(), [](const Ref<Behaviour>& ref) {
+        const Behaviour* b = ref.get();
+        return b && b->hearsCollisionStay();
+    });
 }
 
 // Both sides hear of it, the lower serial first; each side's behaviours sit on the

@@ -61,6 +61,8 @@ class ContactTracker final : public b2ContactListener {
     void deliver(const Report& report);
     // The behaviours on `collider`'s object and its body's object, into listeners_.
     void gatherListeners(Collider2D& collider);
+    // Some behaviour on `collider`'s objects has an OnCollisionStay2D of its own.
+    bool hearsStay(Collider2D& collider);
 
     std::vector<Event> events_;
     std::map<Key, Pair> pairs_;  // ordered: the same run dispatches in the same order
