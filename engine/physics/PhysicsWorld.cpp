@@ -131,7 +131,22 @@ void PhysicsWorld::removeBody(Rigidbody2D& body) {
             c->attach();
 }
 
+// Only a collider that was there before the body can move onto it: one with a static body
+// of its own, or one on a body at or above the body's object. A scene's build makes parents
+// first, so there usually is none, and the walk through the body's whole subtree is saved.
+bool PhysicsWorld::collidersBelowMove(const Rigidbody2D& body) const {
+    const Transform& top = body.transform();
+    auto below = [&top](const Collider2D* c) { return c->transform().isChildOf(top); };
+    if (std::any_of(looseColliders_.begin(), looseColliders_.end(), below)) return true;
+    for (const Rigidbody2D* other : bodies_)
+        if (other != &body && top.isChildOf(other->transform()) &&
+            std::any_of(other->colliders_.begin(), other->colliders_.end(), below))
+            return true;
+    return false;
+}
+
 void PhysicsWorld::reattachBelow(Rigidbody2D& body) {
+    if (!collidersBelowMove(body)) return;
     std::vector<Transform*> stack{&body.transform()};
     while (!stack.empty()) {
         Transform* t = stack.back();

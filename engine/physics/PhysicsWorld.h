@@ -96,6 +96,7 @@ class PhysicsWorld final : public EngineSystem {
     void refreshJointsOf(const Rigidbody2D& body);
     // Colliders on `body`'s object and below it that should now hang on another body.
     void reattachBelow(Rigidbody2D& body);
+    bool collidersBelowMove(const Rigidbody2D& body) const;
     std::uint64_t nextSerial() { return ++serials_; }
     // Colliders with stretches of line not built yet.
     void streamStretches(Collider2D& collider);
