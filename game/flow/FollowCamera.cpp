@@ -46,6 +46,8 @@ bool isDrivable(rl::GameObject& car) {
 
 void FollowCamera::Awake() {
     instance = this;
+    best_ = prefs().watch(keys::kBest);
+    coins_ = prefs().watch(keys::kCoin);
     hadFocus_ = platform().app->focused();
     prefs().setInt(keys::kFirstCoin, 0);
     createCar();
@@ -160,14 +162,31 @@ void FollowCamera::Update() {
     }
 }
 
+const std::string& FollowCamera::ShownNumber::of(int now) {
+    if (!made || now != value) {
+        value = now;
+        made = true;
+        text = std::to_string(now);
+    }
+    return text;
+}
+
 void FollowCamera::ScoreSet() {
-    const std::string best = std::to_string(prefs().getInt(keys::kBest)) + "M";
-    const std::string coins = std::to_string(prefs().getInt(keys::kCoin));
+    auto give = [](rl::Text* label, const std::string& number, std::string_view unit) {
+        if (!label) return;
+        // Unchanged text is left as it is: no new string every frame.
+        std::string& text = label->text;
+        if (text.size() == number.size() + unit.size() && text.starts_with(number) &&
+            text.ends_with(unit))
+            return;
+        text.assign(number).append(unit);
+    };
+    const std::string& best = shownBest_.of(best_.getInt());
+    const std::string& coins = shownCoins_.of(coins_.getInt());
     for (auto* label : {&BestScoreText, &BestScoreText_InGame, &BestScoreText_Home})
-        if (*label) (*label)->text = best;
-    if (LiveScoreText) LiveScoreText->text = std::to_string(LiveScore) + "M";
-    for (auto* label : {&Coin_Home, &Coin_InGame})
-        if (*label) (*label)->text = coins;
+        give(label->get(), best, "M");
+    give(LiveScoreText.get(), shownLive_.of(LiveScore), "M");
+    for (auto* label : {&Coin_Home, &Coin_InGame}) give(label->get(), coins, "");
 }
 
 void FollowCamera::Onback() {

@@ -2,11 +2,13 @@
 // The spine of a run: builds the car, switches between the home screen and play, drops
 // the egg, forwards the drive buttons to the car, keeps the score labels, and owns the
 // class-wide run state every other part reads.
+#include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
+#include "engine/prefs/PrefStore.h"
 
 namespace rl {
 class CameraRig;
@@ -109,6 +111,17 @@ class FollowCamera : public rl::Behaviour {
     bool eggDropped_ = false;  // EggMove has run in this scene load
 
     rl::Vec2 runOffset_;  // the rig's offset from the scene: the run looks ahead of the car
+
+    // The score labels' texts, made again only when their numbers change; the labels are
+    // still given them every frame.
+    struct ShownNumber {
+        int value = 0;
+        bool made = false;
+        std::string text;
+        const std::string& of(int now);
+    };
+    rl::PrefStore::Watched best_, coins_;  // "Best" and "Coin"
+    ShownNumber shownBest_, shownCoins_, shownLive_;
 };
 
 // Shows the hint board on loads that did not come from a retry.
