@@ -49,6 +49,8 @@ struct GameRun {
         if (!registered) game::registerGameSceneTypes(registry());
         registered = true;
         engine.random().setSeed(1068);
+        // As under the app's script driver: whatever is read between frames is settled first.
+        engine.setReadersSettle(true);
         platform.emplace(makeHeadlessPlatform(engine.mainThread()));
         engine.provide<Platform>(&platform->platform);
         engine.provide<PrefStore>(prefs.get());
@@ -68,11 +70,13 @@ struct GameRun {
         ok = true;
     }
     void frames(int n) {
+        engine.settle();
         for (int i = 0; i < n; ++i) engine.frame(kFrame);
     }
     void run(float seconds) { frames(static_cast<int>(seconds / kFrame + 0.5f)); }
     enum class Touch { Tap, Press, Release };
     bool touch(const char* path, Touch how) {
+        engine.settle();
         GameObject* control = engine.findObject(path);
         if (!control) return false;
         switch (how) {

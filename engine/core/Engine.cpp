@@ -372,6 +372,20 @@ void Engine::runStarts() {
     }
 }
 
+// ---- work that waits for a look ----------------------------------------------------------------
+
+void Engine::withdrawSettle(SettleLater& work) {
+    std::erase(unsettled_, &work);
+}
+
+void Engine::settle() {
+    while (!unsettled_.empty()) {
+        std::vector<SettleLater*> due;
+        due.swap(unsettled_);
+        for (SettleLater* work : due) work->settle();
+    }
+}
+
 // ---- delayed calls and routines ---------------------------------------------------------------
 
 void Engine::invoke(Behaviour& target, const OperationInfo& operation, float delay) {

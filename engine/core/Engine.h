@@ -33,6 +33,16 @@ class SceneBlueprint {
     virtual void instantiate(Engine& engine) const = 0;
 };
 
+// Work whose only effect is what the scene shows (a crane's swing) may wait for someone to
+// look, when whoever reads the scene between frames settles it first (see Engine::settle).
+class SettleLater {
+  public:
+    virtual void settle() = 0;
+
+  protected:
+    ~SettleLater() = default;
+};
+
 // A system hooks into the frame at fixed points; the default hooks do nothing.
 class EngineSystem {
   public:
@@ -124,6 +134,18 @@ class Engine {
         return slot < services_.size() ? static_cast<T*>(services_[slot]) : nullptr;
     }
 
+    // ---- work that waits for a look ----------------------------------------------------
+    // Set by a reader that calls settle() before it looks at the scene between frames (the
+    // script driver, before each command); the renderer settles before it draws. Without such
+    // a reader (code reading transforms straight after a frame) nothing waits.
+    void setReadersSettle(bool settle) { readersSettle_ = settle; }
+    bool readersSettle() const { return readersSettle_; }
+    // `work` is settled by the next settle(), unless it withdraws first (it settled itself or
+    // goes away).
+    void settleLater(SettleLater& work) { unsettled_.push_back(&work); }
+    void withdrawSettle(SettleLater& work);
+    void settle();
+
     // ---- delayed calls and routines ---------------------------------------------------
     void invoke(Behaviour& target, const OperationInfo& operation, float delay);
     void cancelInvoke(const Behaviour& target, std::string_view operation);
@@ -179,6 +201,8 @@ class Engine {
     int sceneLoads_ = 0;
 
     std::vector<EngineSystem*> systems_;
+    bool readersSettle_ = false;
+    std::vector<SettleLater*> unsettled_;
     // Each service type gets a slot number for the whole process, the first time it is named.
     static std::size_t nextServiceSlot();
     template <class T>

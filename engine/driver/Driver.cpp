@@ -6,7 +6,10 @@
 namespace rl::driver {
 
 Driver::Driver(World world, Hooks hooks, std::ostream& out, std::ostream& diagnostics)
-    : world_(std::move(world)), hooks_(std::move(hooks)), out_(out), diagnostics_(diagnostics) {}
+    : world_(std::move(world)), hooks_(std::move(hooks)), out_(out), diagnostics_(diagnostics) {
+    // Every command settles the scene before it reads or changes it.
+    if (world_.engine) world_.engine->setReadersSettle(true);
+}
 
 void Driver::setFps(int fps) {
     if (fps > 0) fps_ = fps;
@@ -42,6 +45,7 @@ int Driver::run(const Script& script, std::string_view name) {
     failures_ = 0;
     bool finished = true;
     for (const Command& command : script.commands) {
+        if (world_.engine) world_.engine->settle();
         if (!command.spec->execute(*this, command)) {
             finished = false;
             break;

@@ -178,6 +178,7 @@ const std::vector<DrawItem>& RenderSystem::collect(const View* near) {
 }
 
 void RenderSystem::renderTo(Renderer& renderer, int width, int height) {
+    engine_.settle();  // what waited for a look is drawn as it stands now
     View v = view(width, height);
     const bool pictures = renderer.drawsPictures();
     collect(pictures ? &v : nullptr);

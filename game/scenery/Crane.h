@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
 namespace rl {
@@ -12,6 +13,8 @@ class TypeRegistry;
 }
 
 namespace game {
+
+class CraneSwing;
 
 // Swings from -rotationRange to +rotationRange degrees and back, on the game clock since
 // the app started: with the defaults one swing there and back every 4 seconds, standing at
@@ -22,6 +25,8 @@ class CrainRot : public rl::Behaviour {
     static void bind(rl::TypeRegistry& r);  // its fields and operations by name
 
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     float rotationSpeed = 30;  // degrees per second
     float rotationRange = 30;  // degrees either side of level
@@ -30,6 +35,10 @@ class CrainRot : public rl::Behaviour {
     float angleAt(double seconds) const;
     // Turns the object to `degrees` of world rotation.
     void swingTo(float degrees);
+
+  private:
+    friend class CraneSwing;
+    rl::Ref<CraneSwing> swing_;  // the one it joined
 };
 
 // Copies the rotation of `roteter` onto its own object every frame, after the cranes have
@@ -39,27 +48,54 @@ class MyRotetion : public rl::Behaviour {
     static void bind(rl::TypeRegistry& r);  // its fields and operations by name
 
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     rl::Ref<rl::GameObject> roteter;  // the object whose rotation is copied
 
     void copyRotation();
+
+  private:
+    friend class CraneSwing;
+    rl::Ref<CraneSwing> swing_;  // the one it joined
 };
 
 // The driver of a floor segment's cranes: every frame each live CrainRot below it swings
 // its object, then each live MyRotetion below it copies its rotation. One behaviour and one
 // angle a frame for the whole segment, instead of two behaviours a crane. The cranes and
 // cabs join it as they start, so it never looks through the segment's objects for them.
-class CraneSwing : public rl::Behaviour {
+//
+// A swing only shows: when the scene's readers settle it before they look (the script
+// driver does, the renderer settles before it draws), the frame notes the time alone and
+// the cranes are turned to that time's angle when someone looks. Whatever could tell the
+// difference turns them first: a crane or cab switched on or off, one joining, the swing
+// itself switched off. A segment whose cabs copy something other than its own jibs, or
+// whose cranes carry colliders, swings every frame.
+class CraneSwing : public rl::Behaviour, public rl::SettleLater {
   public:
     static void bind(rl::TypeRegistry& r);  // its fields and operations by name
 
     void Update() override;
-    void join(CrainRot& crane) { cranes_.emplace_back(&crane); }
-    void join(MyRotetion& copy) { copies_.emplace_back(&copy); }
+    void OnDisable() override;
+    void OnDestroy() override;
+    void settle() override;
+    void join(CrainRot& crane);
+    void join(MyRotetion& copy);
+    // `flipped`, one of its cranes or cabs, has just been switched on or off: the swing
+    // that waited is done first, with `flipped` as it was before.
+    void flipped(const rl::Behaviour& flipped);
 
   private:
+    void settleNow(const rl::Behaviour* flipped);
+    void swing(double seconds, const rl::Behaviour* flipped);
+    bool mayWait();
+
     std::vector<rl::Ref<CrainRot>> cranes_;
     std::vector<rl::Ref<MyRotetion>> copies_;
+    double swungAt_ = 0;    // the game time of the last Update
+    bool waiting_ = false;  // the cranes stand at an older angle than swungAt_'s
+    bool checked_ = false;  // mayWait_ holds for the cranes and cabs joined so far
+    bool mayWait_ = false;
 };
 
 }  // namespace game
