@@ -33,6 +33,9 @@ struct ListenerCache {
         friend bool operator==(const Seen&, const Seen&) = default;
     };
     const GameObject* object = nullptr;
+    // The engine's structure version at the last look: while it stands, no component came
+    // or went anywhere, and the list is not compared again.
+    std::uint64_t structure = 0;
     std::vector<Seen> seen;
     std::vector<Behaviour*> behaviours;
     void refresh(const GameObject& object);

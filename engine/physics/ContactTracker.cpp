@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -10,6 +11,9 @@
 namespace rl {
 
 void physics::ListenerCache::refresh(const GameObject& target) {
+    const std::uint64_t now = target.engine().structureVersion();
+    if (object == &target && structure == now) return;
+    structure = now;
     const auto& components = target.components();
     bool same = object == &target && seen.size() == components.size();
     for (std::size_t i = 0; same && i < components.size(); ++i) {
