@@ -67,6 +67,18 @@ void TextureCache::drop(std::vector<CachedTexture>::iterator entry) {
 
 void TextureCache::beginFrame() {
     ++frame_;
+    // Pictures not drawn for a while go: a screen's that was left (the home screen, the
+    // game-over board, a shop), the props' that were passed. Made again if they come back.
+    if (frame_ > kIdleFrames) {
+        const std::uint64_t oldest = frame_ - kIdleFrames;
+        auto idle = [&](CachedTexture& e) {
+            if (e.lastUsed >= oldest) return false;
+            bytes_ -= e.bytes;
+            for (TextureBlock& b : e.blocks) SDL_DestroyTexture(b.texture);
+            return true;
+        };
+        std::erase_if(entries_, idle);
+    }
     // Over budget: the oldest go first, down to the budget, sparing the last frame's.
     while (bytes_ > kBudget) {
         auto oldest = std::min_element(

@@ -5,7 +5,8 @@
 // scale tween) rasterises anew, so nothing is drawn from a stretched picture.
 // Least recently used textures go when a sprite has too many (or its turned pictures
 // too many bytes) or the cache is over its memory budget, but never one used in the
-// current frame.
+// current frame; and any not drawn for kIdleFrames frames goes, so what stays is what the
+// last few seconds showed.
 //
 // A turned sprite is drawn upright from a picture of it turned on the CPU, sampled
 // between pixels, so its edges stay as soft as an upright one's at every angle (copying a
@@ -70,6 +71,7 @@ class TextureCache {
     static constexpr std::size_t kTurnedBytes = 1u << 20;  // bytes of them per sprite
     static constexpr std::size_t kBudget = 48u << 20;      // bytes of texture
     static constexpr int kBlock = 128;                     // pixels a side
+    static constexpr std::uint64_t kIdleFrames = 180;      // undrawn for that long: dropped
 
     explicit TextureCache(SDL_Renderer* renderer);
     ~TextureCache();

@@ -378,6 +378,33 @@ TEST_F(SdlRendererTest, TurnedSpriteEdgeFollowsItsLineAndRedrawsFromTheCache) {
     EXPECT_GT(textures.rasterizations(), made) << "a new angle is turned anew";
 }
 
+// A picture not drawn for a while (a screen left, a prop passed) goes, and comes back
+// when its sprite is drawn again.
+TEST_F(SdlRendererTest, APictureNotDrawnForAWhileIsLetGo) {
+    SpriteDef def;
+    def.shape = SpriteShapeKind::Circle;
+    def.size = {2, 2};
+    def.fill = {1, 1, 0, 1};
+    Sprite sprite = make("Ball", def);
+    SpriteRenderer* r = place(sprite, {0, 0, 0});
+    OffscreenRenderer out(kW, kH);
+    const TextureCache& textures = out.renderer().textures();
+    draw(out);
+    ASSERT_EQ(textures.count(), 1u);
+    const int made = textures.rasterizations();
+    r->setEnabled(false);
+    for (std::uint64_t i = 0; i < TextureCache::kIdleFrames; ++i) draw(out);
+    EXPECT_EQ(textures.count(), 1u) << "kept while it was drawn within kIdleFrames";
+    draw(out);
+    EXPECT_EQ(textures.count(), 0u);
+    EXPECT_EQ(textures.bytes(), 0u);
+    r->setEnabled(true);
+    draw(out);
+    EXPECT_EQ(textures.count(), 1u);
+    EXPECT_EQ(textures.rasterizations(), made + 1);
+    EXPECT_TRUE(looks(out.pixel(54, 96), {1, 1, 0, 1})) << "drawn as before";
+}
+
 TEST_F(SdlRendererTest, AZoomOfAFewPercentDrawsFromAPictureOfTheNewSize) {
     SpriteDef def;
     def.shape = SpriteShapeKind::Circle;
