@@ -47,14 +47,9 @@ int wrappedAlign(TextAlignment a) {
     return TTF_WRAPPED_ALIGN_CENTER;
 }
 
-bool readFontFile(const char* path, std::vector<unsigned char>& out) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return false;
-    const std::streamoff size = in.tellg();
-    if (size <= 0) return false;
-    out.resize(static_cast<std::size_t>(size));  // exactly the file: no room to grow
-    in.seekg(0);
-    return static_cast<bool>(in.read(reinterpret_cast<char*>(out.data()), size));
+bool readable(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return in && in.peek() != std::ifstream::traits_type::eof();
 }
 
 }  // namespace
@@ -69,8 +64,11 @@ TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
     }
     ttfReady_ = true;
     for (const char* path : kFontFiles)
-        if (readFontFile(path, fontData_)) break;
-    if (fontData_.empty()) {
+        if (readable(path)) {
+            fontFile_ = path;
+            break;
+        }
+    if (!fontFile_) {
         // One line for the whole run, however many renderers come and go.
         static bool told = false;
         if (!told)
@@ -93,11 +91,7 @@ TextCache::Font* TextCache::font(int pixels) {
     // One face and its outlined twin, set to each size as it is needed: a face open at
     // every size a label fits to kept its tables and glyphs for each (some 100 KB a size).
     if (!font_.plain) {
-        auto open = [&] {
-            return TTF_OpenFontRW(
-                SDL_RWFromConstMem(fontData_.data(), static_cast<int>(fontData_.size())), 1,
-                pixels);
-        };
+        auto open = [&] { return TTF_OpenFontRW(SDL_RWFromFile(fontFile_, "rb"), 1, pixels); };
         font_.plain = open();
         font_.outlined = open();
         if (!font_.plain || !font_.outlined) {
@@ -122,7 +116,7 @@ TextCache::Font* TextCache::font(int pixels) {
 
 TextPicture TextCache::get(std::string_view text, int pixels, Color color, TextAlignment alignment,
                            int fitWidth, int fitHeight) {
-    if (text.empty() || fontData_.empty()) return {};
+    if (text.empty() || !fontFile_) return {};
     pixels = std::clamp(pixels, kSmallestText, kLargestText);
     const std::uint32_t rgb = rgbKey(color);
     ++clock_;

@@ -38,7 +38,7 @@ class TextCache {
     TextPicture get(std::string_view text, int pixels, Color color, TextAlignment alignment,
                     int fitWidth = 0, int fitHeight = 0);
 
-    bool hasFont() const { return !fontData_.empty(); }
+    bool hasFont() const { return fontFile_ != nullptr; }
     std::size_t count() const { return entries_.size(); }
     int renders() const { return renders_; }
 
@@ -66,7 +66,8 @@ class TextCache {
     SDL_Renderer* renderer_;
     bool ttfReady_ = false;
     bool smooth_ = true;
-    std::vector<unsigned char> fontData_;
+    // Read by FreeType as it needs the glyphs, rather than held whole (some 700 KB).
+    const char* fontFile_ = nullptr;
     Font font_;
     std::vector<Entry> entries_;
     std::uint64_t clock_ = 0;

@@ -167,6 +167,8 @@ RL_ON_FIRST_USE(kSdl, int, SDL_PollEvent, (SDL_Event * event), (event))
 RL_ON_FIRST_USE(kSdl, int, SDL_PushEvent, (SDL_Event * event), (event))
 RL_ON_FIRST_USE(kSdl, void, SDL_QuitSubSystem, (Uint32 flags), (flags))
 RL_ON_FIRST_USE(kSdl, SDL_RWops*, SDL_RWFromConstMem, (const void* mem, int size), (mem, size))
+RL_ON_FIRST_USE(kSdl, SDL_RWops*, SDL_RWFromFile, (const char* file, const char* mode),
+                (file, mode))
 RL_ON_FIRST_USE(kSdl, SDL_bool, SDL_RemoveTimer, (SDL_TimerID id), (id))
 RL_ON_FIRST_USE(kSdl, int, SDL_RenderCopy,
                 (SDL_Renderer * renderer, SDL_Texture* texture, const SDL_Rect* srcrect,
