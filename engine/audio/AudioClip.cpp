@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include <algorithm>
+#include <chrono>
 #include <future>
 #include <map>
 #include <mutex>
@@ -19,19 +20,28 @@ std::shared_future<Samples> ready(Samples samples) {
     return made.get_future().share();
 }
 
+// Each recipe's samples. They are made as modifiable objects, though handed out as const,
+// so that releaseSamples may let them go.
+struct Recipes {
+    std::mutex mutex;
+    std::map<std::string, std::shared_future<Samples>, std::less<>> made;
+};
+Recipes& recipeCache() {
+    static Recipes all;
+    return all;
+}
+
 // Every recipe is made once per process: the first to ask makes it, whoever asks meanwhile
 // waits for that one result.
 std::shared_future<Samples> made(std::string_view recipe) {
-    static std::mutex mutex;
-    static std::map<std::string, std::shared_future<Samples>, std::less<>> all;
-    std::lock_guard lock(mutex);
-    if (auto it = all.find(recipe); it != all.end()) return it->second;
-    auto made =
-        std::async(std::launch::deferred, [name = std::string(recipe)]() -> Samples {
-            std::optional<ClipSamples> samples = synthesizeSound(name);
-            return samples ? std::make_shared<const ClipSamples>(std::move(*samples)) : nullptr;
-        }).share();
-    all.emplace(std::string(recipe), made);
+    Recipes& all = recipeCache();
+    std::lock_guard lock(all.mutex);
+    if (auto it = all.made.find(recipe); it != all.made.end()) return it->second;
+    auto made = std::async(std::launch::deferred, [name = std::string(recipe)]() -> Samples {
+                    std::optional<ClipSamples> samples = synthesizeSound(name);
+                    return samples ? std::make_shared<ClipSamples>(std::move(*samples)) : nullptr;
+                }).share();
+    all.made.emplace(std::string(recipe), made);
     return made;
 }
 }  // namespace
@@ -50,6 +60,17 @@ const AudioClip::Samples& AudioClip::shared() const {
 
 std::shared_ptr<const ClipSamples> recipeSamples(std::string_view recipe) {
     return made(recipe).get();
+}
+
+void releaseSamples(const ClipSamples& samples) {
+    Recipes& all = recipeCache();
+    std::lock_guard lock(all.mutex);
+    for (auto& [name, making] : all.made)
+        if (making.wait_for(std::chrono::seconds(0)) == std::future_status::ready &&
+            making.get().get() == &samples) {
+            std::vector<std::int16_t>().swap(const_cast<ClipSamples&>(samples).samples);
+            return;
+        }
 }
 
 std::future<void> prepareSounds() {

@@ -39,6 +39,10 @@ class AudioClip final : public Asset {
 // nullptr for an unknown recipe.
 std::shared_ptr<const ClipSamples> recipeSamples(std::string_view recipe);
 
+// Lets the samples of a recipe go once the sound device holds its own copy of them (the
+// game has one device): the clips keep their length. Samples made otherwise are kept.
+void releaseSamples(const ClipSamples& samples);
+
 // Starts making every recipe's samples on a worker, so that they are ready by the time the
 // scene file asks for them. The future is ready once all are made; let it finish (its
 // destructor waits) before the process ends.

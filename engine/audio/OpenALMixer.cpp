@@ -95,6 +95,8 @@ unsigned OpenALMixer::buffer(const std::shared_ptr<const ClipSamples>& samples) 
         if (alGetError() != AL_NO_ERROR) {
             alDeleteBuffers(1, &id);
             id = 0;
+        } else {
+            releaseSamples(*samples);  // the buffer holds them now
         }
     } else {
         id = 0;

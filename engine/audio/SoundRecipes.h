@@ -4,19 +4,23 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace rl {
 
 // 16-bit mono samples.
 struct ClipSamples {
-    int sampleRate = 0;                 // samples per second
-    std::vector<std::int16_t> samples;  // one channel
-    bool loop = false;                  // made to loop seamlessly (music)
+    ClipSamples() = default;
+    ClipSamples(int rate, std::vector<std::int16_t> made, bool loops)
+        : sampleRate(rate), samples(std::move(made)), loop(loops), frames(samples.size()) {}
 
-    float seconds() const {
-        return sampleRate > 0 ? static_cast<float>(samples.size()) / sampleRate : 0;
-    }
+    int sampleRate = 0;                 // samples per second
+    std::vector<std::int16_t> samples;  // one channel; empty once let go (releaseSamples)
+    bool loop = false;                  // made to loop seamlessly (music)
+    std::size_t frames = 0;             // how many samples the clip lasts, kept when they go
+
+    float seconds() const { return sampleRate > 0 ? static_cast<float>(frames) / sampleRate : 0; }
 };
 
 // Every recipe name, effects first: "button_tap", "coin", "egg_hit", "egg_car_hit",

@@ -157,6 +157,28 @@ TEST_F(OpenAL, OnADevicePlaysTheSameWayWithoutErrors) {
     EXPECT_EQ(log::lastError(), "");
 }
 
+// A recipe's samples are kept once, in the device's buffer: ours go once it has them, and
+// the clip keeps its length. A clip made some other way keeps its own.
+TEST_F(OpenAL, ARecipesSamplesLiveInTheDevicesBufferAlone) {
+    std::string error;
+    auto unlock = makeClip("unlock", {{"kind", "clip"}, {"recipe", "car_unlock"}}, error);
+    ASSERT_TRUE(unlock) << error;
+    auto own = clipOf("own", 0.5f);
+    const float length = unlock->length();
+    ASSERT_GT(length, 0);
+    OpenALMixer mixer;
+    ASSERT_TRUE(mixer.hasDevice());
+    for (const AudioClip* clip : {unlock.get(), own.get()}) {
+        Mixer::Voice v = mixer.createVoice();
+        mixer.configure(v, {clip, 1, 1, false});
+        mixer.play(v);
+    }
+    EXPECT_TRUE(recipeSamples("car_unlock")->samples.empty());
+    EXPECT_EQ(unlock->length(), length);
+    EXPECT_EQ(own->samples().samples.size(), 500u);
+    EXPECT_EQ(log::lastError(), "");
+}
+
 // The device opens while the game starts: what was played before it was there sounds on it
 // once it is, and nothing else does.
 TEST_F(OpenAL, VoicesPlayedBeforeTheDeviceOpenedSoundOnItOnceItHas) {
