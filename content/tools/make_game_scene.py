@@ -1263,6 +1263,49 @@ def as_instances(node, templates):
     return dict(node, children=[as_instances(c, templates) for c in node["children"]])
 
 
+def relative_target(target, holder):
+    """A call's target "path#Type" as seen from the object at `holder` (its path as a list):
+    "..#swipe" for its parent's, "../Bar" for a sibling's, where that is shorter."""
+    path, hash_mark, kind = target.partition("#")
+    parts = path.split("/")
+    k = 0
+    while k < min(len(parts), len(holder)) and parts[k] == holder[k]:
+        k += 1
+    up = len(holder) - k
+    if k == 0 or up == 0:
+        return target
+    relative = "/".join([".."] * up + parts[k:]) + hash_mark + kind
+    return relative if len(relative) < len(target) else target
+
+
+def with_relative_calls(node, path=()):
+    """The scene tree `node` with the targets of its calls written from the object that
+    holds them (the screens' buttons call the panels around them)."""
+    if "rows" in node:
+        return node
+    here = list(path) + [node["name"]]
+
+    def rewrite(value, holder):
+        if isinstance(value, list):
+            return [rewrite(v, holder) for v in value]
+        if not isinstance(value, dict):
+            return value
+        out = {k: rewrite(v, holder) for k, v in value.items()}
+        if "operation" in out and isinstance(out.get("target"), str):
+            out["target"] = relative_target(out["target"], holder)
+        return out
+    out = dict(node)
+    if "components" in out:
+        out["components"] = rewrite(out["components"], here)
+    if "set" in out:
+        out["set"] = rewrite(out["set"], here)
+    if "override" in out:
+        out["override"] = {p: rewrite(change, here + p.split("/")) for p, change in out["override"].items()}
+    if "children" in out:
+        out["children"] = [with_relative_calls(c, here) for c in out["children"]]
+    return out
+
+
 def panel(name, children, art="PanelDim", active=False):
     return ui(name, stretch=True, components=[comp("Image", sprite=art)], children=children,
               active=active)
@@ -2370,7 +2413,7 @@ def build():
         without_rect_defaults(node)
     # The screens' labels and buttons, and those of the shops' cells, by instance.
     ui = ui_templates()
-    objects = [as_instances(o, ui) for o in objects]
+    objects = [with_relative_calls(as_instances(o, ui)) for o in objects]
     templates = {name: as_instances(t, ui) if isinstance(t, dict) else t for name, t in templates.items()}
     templates.update(ui)
     tidy_assets = {name: without_sprite_defaults(a) if a["kind"] == "sprite" else a for name, a in assets.items()}

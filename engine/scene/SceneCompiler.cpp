@@ -291,6 +291,12 @@ class TreeIndex {
         return found;
     }
 
+    std::int32_t parent(std::int32_t object) const { return parentOf(object); }
+    std::int32_t rootOf(std::int32_t object) const {
+        while (parentOf(object) >= 0) object = parentOf(object);
+        return object;
+    }
+
     std::string path(std::int32_t object) const {
         std::string result = name(object);
         for (std::int32_t p = parentOf(object); p >= 0; p = parentOf(p))
@@ -1209,6 +1215,28 @@ class Compiler {
     // copy; any other path names an object of the scene.
     Located locate(const std::string& path, const TreeIndex& copy, const At& at,
                    const std::string& key) const {
+        if (path == ".." || path.starts_with("../")) {
+            // Above the object that holds the reference, "../" a level, then down by name.
+            std::string_view rest(path);
+            std::int32_t object = current_->from;
+            while (rest == ".." || rest.starts_with("../")) {
+                object = copy.parent(object);
+                if (object < 0)
+                    fail(at, key,
+                         inQuotes(path) + " reaches above " +
+                             inQuotes(copy.path(copy.rootOf(current_->from))) +
+                             (copy.isTemplate()
+                                  ? ", the root of template " + inQuotes(copy.templateName())
+                                  : std::string(", a root of the scene")));
+                rest.remove_prefix(std::min<std::size_t>(rest.size(), 3));
+            }
+            object = copy.below(object, rest);
+            if (object < 0)
+                fail(at, key,
+                     "no object at " + inQuotes(path) + " from " +
+                         inQuotes(copy.path(current_->from)));
+            return Located{&copy, object, false};
+        }
         if (path.starts_with("./")) {
             // Below the object that holds the reference, in the tree it was written in.
             std::int32_t object = copy.below(current_->from, std::string_view(path).substr(2));

@@ -231,6 +231,18 @@ const BadCase kBadCases[] = {
      "{\"objects\": [\n {\"name\": \"Btn\", \"components\": [{\"type\": \"Probe\",\n"
      "  \"target\": \"./Label\"}]}]}",
      3, "target", "no object at './Label' below 'Btn'"},
+    {"relative path above a root of the scene",
+     "{\"objects\": [\n {\"name\": \"Btn\", \"components\": [{\"type\": \"Probe\",\n"
+     "  \"target\": \"../..\"}]}]}",
+     3, "target", "'../..' reaches above 'Btn', a root of the scene"},
+    {"relative path above the root of a template",
+     "{\"templates\": {\"T\": {\"name\": \"T\", \"children\": [{\"name\": \"Kid\",\n"
+     "  \"components\": [{\"type\": \"Probe\",\n   \"target\": \"../../Bank\"}]}]}}}",
+     3, "target", "'../../Bank' reaches above 'T', the root of template 'T'"},
+    {"relative path up to nothing",
+     "{\"objects\": [\n {\"name\": \"Btn\", \"children\": [{\"name\": \"Kid\", \"components\": [\n"
+     "  {\"type\": \"Probe\", \"target\": \"../Label\"}]}]}]}",
+     3, "target", "no object at '../Label' from 'Btn/Kid'"},
     {"path with too few points",
      "{\"assets\": {\n \"Hill\": {\"kind\": \"path\",\n  \"points\": [[0, 1]]}}}", 3, "points",
      "asset 'Hill': 'points' wants a list of two or more [x, y]"},

@@ -184,6 +184,31 @@ TEST_F(SceneTest, AnOverrideOfEveryChildChangesThemAllAlike) {
     EXPECT_FALSE(engine.findObject("Dusk/Right")->activeSelf());
 }
 
+TEST_F(SceneTest, ReferencesReachUpFromTheirObject) {
+    Engine engine;
+    auto scene = load(engine, R"({"templates": {
+      "Item": {"name": "Item", "components": [{"type": "Probe", "target": "Item/Mark"}],
+               "children": [{"name": "Mark"}]}},
+      "objects": [{"name": "Bank", "components": [{"type": "Partner", "id": 1}], "children": [
+        {"name": "Row", "children": [
+          {"name": "Cell", "components": [{"type": "Probe", "target": "..", "partner": "../..#Partner",
+                                           "list": ["../Cell", "../Copy/Mark", "../../Row"]}]},
+          {"instance": "Item", "name": "Copy", "set": {"Probe": {"partner": "../..#Partner"}},
+           "override": {"Mark": {"active": true}}}]}]}]})");
+    ASSERT_TRUE(scene);
+    GameObject* row = engine.findObject("Bank/Row");
+    Probe* cell = find<Probe>(engine, "Bank/Row/Cell");
+    Partner* bank = engine.findObject("Bank")->getComponent<Partner>();
+    EXPECT_EQ(cell->target.get(), row);
+    EXPECT_EQ(cell->partner.get(), bank);
+    EXPECT_EQ(cell->list,
+              (std::vector<Ref<GameObject>>{engine.findObject("Bank/Row/Cell"),
+                                            engine.findObject("Bank/Row/Copy/Mark"), row}));
+    Probe* copy = find<Probe>(engine, "Bank/Row/Copy");
+    EXPECT_EQ(copy->partner.get(), bank);
+    EXPECT_EQ(copy->target.get(), engine.findObject("Bank/Row/Copy/Mark"));
+}
+
 TEST_F(SceneTest, AnInstanceSetsItsFieldsInTheTemplatesOrder) {
     // A value the instance changes takes the template's place; one the template leaves alone
     // comes after the template's own, and an override by path wins over the instance's "set".
