@@ -119,6 +119,7 @@ def placed(template_name, template, full):
 
     def changes(t, o, path):
         path_now[:] = path
+        expect(not {"instance", "rows"} & (set(t) | set(o)), "compares whole objects only")
         out = {}
         for key in ("name", "tag", "layer", "active", "position", "rotation", "scale"):
             if o.get(key) != t.get(key):
@@ -2411,6 +2412,9 @@ def build():
                                                   screens(store, stage, others)]
     for node in objects + [t for t in templates.values() if isinstance(t, dict)]:
         without_rect_defaults(node)
+    # The theme carousel's item is the car carousel's, calling its own carousel.
+    templates["BackCarouselItem"] = placed("CarCarouselItem", templates["CarCarouselItem"],
+                                           templates["BackCarouselItem"])
     # The screens' labels and buttons, and those of the shops' cells, by instance.
     ui = ui_templates()
     objects = [with_relative_calls(as_instances(o, ui)) for o in objects]
