@@ -662,6 +662,7 @@ const TextCache& SdlRenderer::texts() const {
 void SdlRenderer::beginFrame(const View& view) {
     Impl& m = *impl_;
     m.textures.beginFrame();
+    m.texts.beginFrame();
     int w = view.width, h = view.height;
     if (SDL_GetRendererOutputSize(m.target, &w, &h) != 0 || w <= 0 || h <= 0) {
         w = view.width;

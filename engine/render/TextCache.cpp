@@ -114,6 +114,16 @@ TextCache::Font* TextCache::font(int pixels) {
     return &font_;
 }
 
+void TextCache::beginFrame() {
+    ++frame_;
+    if (frame_ <= kIdleFrames) return;
+    std::erase_if(entries_, [oldest = frame_ - kIdleFrames](const Entry& e) {
+        if (e.lastFrame >= oldest) return false;
+        if (e.picture.texture) SDL_DestroyTexture(e.picture.texture);
+        return true;
+    });
+}
+
 TextPicture TextCache::get(std::string_view text, int pixels, Color color, TextAlignment alignment,
                            int fitWidth, int fitHeight) {
     if (text.empty() || !fontFile_) return {};
@@ -124,6 +134,7 @@ TextPicture TextCache::get(std::string_view text, int pixels, Color color, TextA
         if (e.pixels == pixels && e.color == rgb && e.alignment == alignment &&
             e.fitWidth == fitWidth && e.fitHeight == fitHeight && e.text == text) {
             e.lastUsed = clock_;
+            e.lastFrame = frame_;
             return e.picture;
         }
     if (static_cast<int>(entries_.size()) >= kCapacity) {
@@ -142,6 +153,7 @@ TextPicture TextCache::get(std::string_view text, int pixels, Color color, TextA
     e.fitHeight = fitHeight;
     e.picture = render(text, pixels, color, alignment, fitWidth, fitHeight);
     e.lastUsed = clock_;
+    e.lastFrame = frame_;
     entries_.push_back(std::move(e));
     return entries_.back().picture;
 }

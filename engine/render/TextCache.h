@@ -3,7 +3,8 @@
 // Sans when the bold face is missing) at the size they take on screen, so labels stay
 // crisp at any window size. Each (text, size, colour, alignment, fit) is drawn once and
 // kept in a small least-recently-used list, so a label that changes every frame (the
-// distance) costs one new picture per change and leaks nothing. Light text gets a dark
+// distance) costs one new picture per change and leaks nothing; a picture not drawn for a
+// second goes. Light text gets a dark
 // outline so it reads over the sky. Without a font there is one error line and no text.
 #include <cstdint>
 #include <string>
@@ -26,13 +27,17 @@ struct TextPicture {
 
 class TextCache {
   public:
-    static constexpr int kCapacity = 48;  // pictures kept
+    static constexpr int kCapacity = 48;              // pictures kept
+    static constexpr std::uint64_t kIdleFrames = 60;  // undrawn for that long: dropped
 
     explicit TextCache(SDL_Renderer* renderer);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
+    // Starts a frame: a picture not asked for in the last kIdleFrames frames goes (the
+    // distance label's old values, a panel's texts once it is hidden).
+    void beginFrame();
     // `text` at a font size of `pixels` (lines aligned among themselves), made smaller
     // when it would be wider than `fitWidth` or taller than `fitHeight` (0: no limit).
     TextPicture get(std::string_view text, int pixels, Color color, TextAlignment alignment,
@@ -50,7 +55,8 @@ class TextCache {
         TextAlignment alignment = TextAlignment::Center;
         int fitWidth = 0, fitHeight = 0;
         TextPicture picture;
-        std::uint64_t lastUsed = 0;
+        std::uint64_t lastUsed = 0;   // by the clock of get()
+        std::uint64_t lastFrame = 0;  // the frame it was last asked for in
     };
     struct Font {
         int pixels = 0;  // the size it is set to
@@ -71,6 +77,7 @@ class TextCache {
     Font font_;
     std::vector<Entry> entries_;
     std::uint64_t clock_ = 0;
+    std::uint64_t frame_ = 0;
     int renders_ = 0;
     std::string scratch_;
 };

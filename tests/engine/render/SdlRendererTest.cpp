@@ -335,6 +335,28 @@ TEST_F(UIDrawTest, RedrawingTheSameFrameMakesNoNewTextures) {
     EXPECT_LE(texts.count(), static_cast<std::size_t>(TextCache::kCapacity));
 }
 
+// A label's old texts go once they have not been drawn for a while; the one showing stays.
+TEST_F(UIDrawTest, TextsNotDrawnForAWhileAreLetGo) {
+    GameObject* label = uiObject("Label", {800, 200}, canvas);
+    Text* text = label->addComponent<Text>();
+    OffscreenRenderer out(kW, kH);
+    const TextCache& texts = out.renderer().texts();
+    for (int metres : {1, 2, 3}) {
+        text->text = std::to_string(metres) + "M";
+        draw(out);
+    }
+    ASSERT_EQ(texts.count(), 3u);
+    for (std::uint64_t i = 0; i < TextCache::kIdleFrames; ++i) draw(out);
+    EXPECT_EQ(texts.count(), 1u) << "only \"3M\" was drawn lately";
+    const int written = texts.renders();
+    text->setEnabled(false);
+    for (std::uint64_t i = 0; i <= TextCache::kIdleFrames; ++i) draw(out);
+    EXPECT_EQ(texts.count(), 0u);
+    text->setEnabled(true);
+    draw(out);
+    EXPECT_EQ(texts.renders(), written + 1) << "shown again, it is written anew";
+}
+
 TEST_F(SdlRendererTest, TurnedSpriteEdgeFollowsItsLineAndRedrawsFromTheCache) {
     SpriteDef def;
     def.size = {6, 2};
