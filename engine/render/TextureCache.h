@@ -66,12 +66,12 @@ struct CachedTexture {
 
 class TextureCache {
   public:
-    static constexpr int kPerSprite = 4;                   // scales kept per sprite
-    static constexpr int kTurnedPerSprite = 12;            // angles kept per sprite
-    static constexpr std::size_t kTurnedBytes = 1u << 20;  // bytes of them per sprite
-    static constexpr std::size_t kBudget = 48u << 20;      // bytes of texture
-    static constexpr int kBlock = 128;                     // pixels a side
-    static constexpr std::uint64_t kIdleFrames = 180;      // undrawn for that long: dropped
+    static constexpr int kPerSprite = 4;                     // scales kept per sprite
+    static constexpr int kTurnedPerSprite = 12;              // angles kept per sprite
+    static constexpr std::size_t kTurnedBytes = 512u << 10;  // bytes of them per sprite
+    static constexpr std::size_t kBudget = 48u << 20;        // bytes of texture
+    static constexpr int kBlock = 128;                       // pixels a side
+    static constexpr std::uint64_t kIdleFrames = 180;        // undrawn for that long: dropped
 
     explicit TextureCache(SDL_Renderer* renderer);
     ~TextureCache();
