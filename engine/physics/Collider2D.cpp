@@ -119,6 +119,7 @@ void Collider2D::createFixtures() {
     b2Body* body = nativeBody();
     if (!body) return;
     serial_ = world_->nextSerial();
+    shapesChanged();
     layer_ = gameObject().layer();
     baked_ = relativeMap(transform(), body_ ? body_->transform() : transform());
     std::vector<ColliderShape> parts;
@@ -139,7 +140,12 @@ void Collider2D::destroyFixtures() {
     forgetFixtures();
 }
 
+void Collider2D::shapesChanged() {
+    if (body_) body_->reach_ = -1;
+}
+
 void Collider2D::forgetFixtures() {
+    shapesChanged();
     fixtures_.clear();
     if (!stretches_.empty()) {
         stretches_.clear();
@@ -164,6 +170,7 @@ void Collider2D::buildStretchesNear(const std::vector<Box>& regions) {
                            [&](const Box& r) { return r.overlaps(s.bounds); });
     };
     const b2FixtureDef base = fixtureBase();
+    shapesChanged();
     std::vector<LineStretch> waiting;
     for (LineStretch& s : stretches_) {
         if (all || near(s))

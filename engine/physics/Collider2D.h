@@ -102,6 +102,7 @@ class Collider2D : public Component {
     void createFixtures();
     void destroyFixtures();
     void forgetFixtures();  // they go with their body, destroyed whole
+    void shapesChanged();   // its body's shapes are not what they were
     // Builds the stretches of its long lines that overlap any of `regions` (world
     // coordinates), all of them once its body is no longer static.
     void buildStretchesNear(const std::vector<physics::Box>& regions);

@@ -297,6 +297,54 @@ Box boundsOf(const b2Body& body) {
         }
     return box;
 }
+
+// How far a body's shapes reach from its origin, however it turns.
+float reachOf(const b2Body& body) {
+    float reach = 0;
+    auto point = [&reach](b2Vec2 p, float radius) { reach = std::max(reach, p.Length() + radius); };
+    for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
+        const b2Shape* shape = f->GetShape();
+        switch (shape->GetType()) {
+            case b2Shape::e_circle:
+                point(static_cast<const b2CircleShape*>(shape)->m_p, shape->m_radius);
+                break;
+            case b2Shape::e_polygon: {
+                const auto* polygon = static_cast<const b2PolygonShape*>(shape);
+                for (int i = 0; i < polygon->m_count; ++i)
+                    point(polygon->m_vertices[i], shape->m_radius);
+                break;
+            }
+            case b2Shape::e_edge: {
+                const auto* edge = static_cast<const b2EdgeShape*>(shape);
+                point(edge->m_vertex1, shape->m_radius);
+                point(edge->m_vertex2, shape->m_radius);
+                break;
+            }
+            case b2Shape::e_chain: {
+                const auto* chain = static_cast<const b2ChainShape*>(shape);
+                for (int i = 0; i < chain->m_count; ++i)
+                    point(chain->m_vertices[i], shape->m_radius);
+                break;
+            }
+            default:
+                return INFINITY;
+        }
+    }
+    return reach;
+}
+
+// The body's bounds grown by a step's travel lie inside `region`. Asked of every moving body
+// at every step: a box about the body's origin as wide as its shapes `reach` holds them
+// however the body turned, so when that box fits the exact bounds are not needed.
+bool staysInside(const b2Body& body, float reach, const Box& region) {
+    const Vec2 p = fromB2(body.GetPosition());
+    // Room for the rounding of the shapes' world points, far out on the course too.
+    const float slack = 0.01f + 1e-5f * (std::fabs(p.x) + std::fabs(p.y)) + 1e-3f * reach;
+    Box around;
+    around.add(p);
+    if (region.contains(around.grown(reach + slack + kStepTravel))) return true;
+    return region.contains(boundsOf(body).grown(kStepTravel));
+}
 }  // namespace
 
 void PhysicsWorld::streamStretches(Collider2D& collider) {
@@ -318,8 +366,8 @@ void PhysicsWorld::wakeStretches() {
     for (Rigidbody2D* rb : bodies_) {
         if (look) break;
         if (rb->body_->GetType() == b2_staticBody) continue;
-        look =
-            !rb->wakeRegion_ || !rb->wakeRegion_->contains(boundsOf(*rb->body_).grown(kStepTravel));
+        if (rb->reach_ < 0) rb->reach_ = reachOf(*rb->body_);
+        look = !rb->wakeRegion_ || !staysInside(*rb->body_, rb->reach_, *rb->wakeRegion_);
     }
     if (!look) return;
     stretchesMoved_ = false;

@@ -63,6 +63,7 @@ void Rigidbody2D::create() {
     def.enabled = simulated_;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
     body_ = world_->world_->CreateBody(&def);
+    reach_ = -1;
     writtenPosition_ = position;
     writtenRotation_ = rotation;
     stamp_ = chainStamp(transform());

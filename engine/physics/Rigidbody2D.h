@@ -130,6 +130,7 @@ class Rigidbody2D final : public Component {
     float writtenRotation_ = 0;               // degrees
     Vec2 held_;                               // frozen coordinates during a step
     std::optional<physics::Box> wakeRegion_;  // what waiting stretches were last looked at for
+    float reach_ = -1;  // how far its shapes reach from its origin; < 0 until worked out again
 };
 
 }  // namespace rl
