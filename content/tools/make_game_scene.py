@@ -2363,9 +2363,34 @@ def pretty(value, indent=0, lead=0):
             continue
         if line:
             lines.append(line)
+        if k in ("rows", "positions") and "{}" in value.get("name", ""):
+            line = json.dumps(k) + ":" + numbered(v, indent, value["name"], value.get("first", 0))
+            continue
         line = entry if len(pad) + len(entry) <= WIDTH else json.dumps(k) + ":" + pretty(v, indent + isinstance(v, dict), len(k) + 3)
     lines.append(line)
     return "{" + (",\n" + pad).join(lines) + "}"
+
+
+NAMED_EVERY = 10   # a numbered list names every tenth of its objects in a comment
+POSITIONS_A_LINE = 5
+
+
+def numbered(rows, indent, pattern, first):
+    """The rows (or positions) of objects named `pattern` from `first` on, each tenth named
+    in a comment line above it, so a reader finds Obstacle57 seven rows under "// Obstacle50"."""
+    pad = " " * (indent + 1)
+    a_line = POSITIONS_A_LINE if all(isinstance(r, list) and len(json.dumps(r)) < 24 for r in rows) else 1
+    items = [json.dumps(r, separators=SEPARATORS) + ("," if n + 1 < len(rows) else "")
+             for n, r in enumerate(rows)]
+    lines, n = [], 0
+    while n < len(rows):
+        index = first + n
+        lines.append(pad + "// " + pattern.format(index))
+        end = min(len(rows), n + NAMED_EVERY - index % NAMED_EVERY)
+        for at in range(n, end, a_line):
+            lines.append(pad + "".join(items[at:min(end, at + a_line)]))
+        n = end
+    return "[\n" + "\n".join(lines) + "]"
 
 
 def sound_assets():
