@@ -30,6 +30,10 @@ std::string ms(double seconds) {
     return text;
 }
 
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 // Seconds from one lap() to the next.
 class Laps {
   public:
@@ -82,11 +86,10 @@ void logFrames(const FrameStats& stats) {
 
 int runWindowed(const WindowRun& run) {
     logToFolder(run.logDir);
-    logWindow(*run.window);
-    run.window->setIcon(drawAppIcon(kIconSize));
     const bool scripted = run.script != nullptr;
     int status = 0;
     Laps laps;
+    std::unique_ptr<Window> window;  // outlives the session, as it always has
     {
         // A scripted run keeps the scriptable services so it prints what it prints
         // headless; a person gets the desktop's.
@@ -97,42 +100,59 @@ int runWindowed(const WindowRun& run) {
                          .sound = true,
                          .desktopServices = !scripted,
                          .contentDir = contentDir()});
-        SdlRenderer renderer(run.window->sdlRenderer());
-        WindowSystemDef def;
-        def.mode = scripted ? WindowSystemDef::Mode::Show : WindowSystemDef::Mode::Play;
-        def.leftDrivePath = kLeftDriveButton;
-        def.rightDrivePath = kRightDriveButton;
-        WindowSystem shown(session.engine(), *run.window, session.ui(), session.render(), renderer,
-                           session.app(), def);
         const double sessionSeconds = laps.lap();
-
-        if (scripted) {
-            driver::Driver driver(session.world(), session.hooks(), std::cout, std::cerr);
-            driver.setFps(run.fps);
-            status = driver.run(*run.script, run.scriptName);
-        } else {
+        // A person's scene is built while the window's video starts, on the screen the
+        // window is asked to be (the window's own follows once it is open); a script starts
+        // it when it says.
+        if (!scripted) {
+            session.ui().setScreenSize(run.width, run.height);
+            session.render().setScreenSize(run.width, run.height);
             session.start();
-            const double buildSeconds = laps.lap();
-            FrameClock clock;
-            while (!session.app().quitRequested()) {
-                shown.pollEvents();
-                if (session.app().quitRequested()) break;
-                session.engine().frame(clock.tick());
-                if (shown.stats().frames == 1) {
-                    const double launch = std::chrono::duration<double>(
-                                              std::chrono::steady_clock::now() - run.launched)
-                                              .count();
-                    log::info("window: first frame presented " + ms(launch) +
-                              " after launch (set-up " + ms(run.setupSeconds) + ", scene file " +
-                              ms(run.sceneFileSeconds) + " while the window opened in " +
-                              ms(run.windowSeconds) + ", saved data " + ms(run.savedDataSeconds) +
-                              ", sound, services and renderer " + ms(sessionSeconds) +
-                              ", scene build " + ms(buildSeconds) + ", first frame " +
-                              ms(laps.lap()) + ")");
+        }
+        const double buildSeconds = laps.lap();
+        const SpriteRaster icon = drawAppIcon(kIconSize);
+        std::string windowError;
+        window = run.openWindow(windowError);
+        const double windowWaitSeconds = laps.lap();
+        const double windowSeconds = secondsSince(run.windowStarted);
+        if (!window) {
+            std::cerr << "ridgeline: " << windowError << " (--headless runs without a window)\n";
+            status = kNoWindow;
+        }
+        if (window) {
+            logWindow(*window);
+            window->setIcon(icon);
+            SdlRenderer renderer(window->sdlRenderer());
+            WindowSystemDef def;
+            def.mode = scripted ? WindowSystemDef::Mode::Show : WindowSystemDef::Mode::Play;
+            def.leftDrivePath = kLeftDriveButton;
+            def.rightDrivePath = kRightDriveButton;
+            WindowSystem shown(session.engine(), *window, session.ui(), session.render(), renderer,
+                               session.app(), def);
+            const double rendererSeconds = laps.lap();
+            if (scripted) {
+                driver::Driver driver(session.world(), session.hooks(), std::cout, std::cerr);
+                driver.setFps(run.fps);
+                status = driver.run(*run.script, run.scriptName);
+            } else {
+                FrameClock clock;
+                while (!session.app().quitRequested()) {
+                    shown.pollEvents();
+                    if (session.app().quitRequested()) break;
+                    session.engine().frame(clock.tick());
+                    if (shown.stats().frames == 1)
+                        log::info(
+                            "window: first frame presented " + ms(secondsSince(run.launched)) +
+                            " after launch (set-up " + ms(run.setupSeconds) + ", scene file " +
+                            ms(run.sceneFileSeconds) + ", saved data " + ms(run.savedDataSeconds) +
+                            ", sound and services " + ms(sessionSeconds) + ", scene build " +
+                            ms(buildSeconds) + " while the window opened in " + ms(windowSeconds) +
+                            ", waited for " + ms(windowWaitSeconds) + ", renderer " +
+                            ms(rendererSeconds) + ", first frame " + ms(laps.lap()) + ")");
                 }
             }
+            logFrames(shown.stats());
         }
-        logFrames(shown.stats());
     }
     log::setFile("");
     return status;

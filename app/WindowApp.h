@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,7 +22,10 @@ class Window;
 namespace rl::app {
 
 struct WindowRun {
-    Window* window = nullptr;                  // open, outlives the run
+    // Opens the window (nullptr with the reason in the string when it cannot), called once
+    // the session is made and, for a person, the scene built.
+    std::function<std::unique_ptr<Window>(std::string&)> openWindow;
+    int width = 540, height = 960;             // the window's size asked for, points
     std::shared_ptr<const ParsedScene> scene;  // build index 0
     PrefStore* prefs = nullptr;                // open, outlives the run
     Settings* settings = nullptr;
@@ -32,12 +36,12 @@ struct WindowRun {
     const driver::Script* script = nullptr;
     std::string scriptName;
     int fps = 60;
-    // For the start-up figures in the log: when main() began, and the seconds spent on
-    // the parts of starting before the run.
+    // For the start-up figures in the log: when main() began and when the window's video
+    // began to start, and the seconds spent on the parts of starting before the run.
     std::chrono::steady_clock::time_point launched;
+    std::chrono::steady_clock::time_point windowStarted;
     double setupSeconds = 0;      // the command line, the types, the script and settings
-    double sceneFileSeconds = 0;  // reading and checking the scene file, on a worker...
-    double windowSeconds = 0;     // ...while the window opens
+    double sceneFileSeconds = 0;  // reading and checking the scene file, on a worker
     double savedDataSeconds = 0;  // opening the saved data
 };
 

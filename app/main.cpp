@@ -150,16 +150,10 @@ int main(int argc, char** argv) {
     const bool screenshot = !screenshotPath.empty();
     if (screenshot) headless = true;
 
-    // A window's libraries (SDL2, SDL2_ttf and OpenAL) open on a worker from here, so the
-    // text's and the sound's load while the window opens; a headless run never opens them.
-    // The window starts without a compose table, set while this is the only thread and put
-    // back once the libraries are loaded (declared first, so it ends after the worker).
+    // A window starts without a compose table, set while this is the only thread and put
+    // back once the window is open (declared first, so it ends after the workers).
     std::optional<rl::NoComposeTable> noCompose;
-    std::future<void> libraries;
-    if (!headless) {
-        noCompose.emplace();
-        libraries = std::async(std::launch::async, rl::openDesktopLibraries);
-    }
+    if (!headless) noCompose.emplace();
 
     rl::app::registerAllTypes();
 
@@ -212,10 +206,10 @@ int main(int argc, char** argv) {
         return kBadInput;
     }
 
-    // The scene file is the biggest cost of starting: it is read on a worker while the
-    // window opens (reading it touches nothing but its own result), and the sounds it names
-    // are made on another meanwhile. Its compiled form, kept beside the saved data, spares
-    // the parse and the compile while the files stay as they were.
+    // The scene file is the biggest cost of starting: it is read on a worker (reading it
+    // touches nothing but its own result), and the sounds it names are made on another
+    // meanwhile. Its compiled form, kept beside the saved data, spares the parse and the
+    // compile while the files stay as they were.
     const double setupSeconds = secondsSince(launched);
     std::future<void> sounds = rl::prepareSounds();
     double sceneFileSeconds = 0;
@@ -230,23 +224,21 @@ int main(int argc, char** argv) {
             sceneFileSeconds = secondsSince(started);
             return result;
         });
-    std::unique_ptr<rl::Window> window;
-    std::string windowError;
+    // A window's worker, made after those (no thread is made while a library is being
+    // loaded): SDL's video starts there, its round trips to the display server passing
+    // while this thread builds the scene, and then the text's and the sound's libraries
+    // open. A headless run never opens them.
     const auto windowStarted = std::chrono::steady_clock::now();
+    std::future<void> windowWorker;
     if (!headless)
-        window = rl::Window::open(
-            {.width = windowWidth, .height = windowHeight, .fitDisplay = !sizeGiven}, windowError);
-    const double windowSeconds = secondsSince(windowStarted);
-    if (libraries.valid()) libraries.wait();
-    noCompose.reset();
+        windowWorker = std::async(std::launch::async, [] {
+            rl::Window::startVideo();
+            rl::openDesktopLibraries();
+        });
     rl::SceneParseResult parsed = parsing.get();
     if (!parsed) {
         std::cerr << parsed.error.what() << "\n";
         return kBadInput;
-    }
-    if (!headless && !window) {
-        std::cerr << "ridgeline: " << windowError << " (--headless runs without a window)\n";
-        return rl::app::kNoWindow;
     }
 
     // A replay plays on saved data of its own in memory: the player's is never touched.
@@ -290,7 +282,15 @@ int main(int argc, char** argv) {
         return rl::app::runHeadless(run);
     }
     rl::app::WindowRun run;
-    run.window = window.get();
+    run.openWindow = [&](std::string& error) {
+        windowWorker.wait();
+        std::unique_ptr<rl::Window> made = rl::Window::open(
+            {.width = windowWidth, .height = windowHeight, .fitDisplay = !sizeGiven}, error);
+        noCompose.reset();
+        return made;
+    };
+    run.width = windowWidth;
+    run.height = windowHeight;
     run.scene = parsed.scene;
     run.prefs = opened.store.get();
     run.settings = &settings;
@@ -302,9 +302,9 @@ int main(int argc, char** argv) {
     }
     run.fps = fps;
     run.launched = launched;
+    run.windowStarted = windowStarted;
     run.setupSeconds = setupSeconds;
     run.sceneFileSeconds = sceneFileSeconds;
-    run.windowSeconds = windowSeconds;
     run.savedDataSeconds = savedDataSeconds;
     return rl::app::runWindowed(run);
 }

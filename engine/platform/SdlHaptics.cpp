@@ -38,6 +38,7 @@ Uint32 secondPulse(Uint32, void* param) {
 }  // namespace
 
 struct SdlHaptics::State {
+    bool tried = false;  // to start SDL's game controller support
     bool ready = false;
     SDL_GameController* controller = nullptr;
     SDL_TimerID pending = 0;  // the latest second warning pulse (earlier ones have fired)
@@ -55,16 +56,21 @@ struct SdlHaptics::State {
     }
 };
 
-SdlHaptics::SdlHaptics() : state_(std::make_unique<State>()) {
+SdlHaptics::SdlHaptics() : state_(std::make_unique<State>()) {}
+
+bool SdlHaptics::start() {
+    if (state_->tried) return state_->ready;
+    state_->tried = true;
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (SDL_InitSubSystem(kSubsystems) != 0) {
         log::error(std::string("Haptics: no game controller support (") + SDL_GetError() + ")");
-        return;
+        return false;
     }
     // Nobody reads controller events; we ask for the state ourselves in find().
     SDL_GameControllerEventState(SDL_IGNORE);
     SDL_JoystickEventState(SDL_IGNORE);
     state_->ready = true;
+    return true;
 }
 
 SdlHaptics::~SdlHaptics() {
@@ -79,7 +85,7 @@ bool SdlHaptics::hasController() const {
 }
 
 void SdlHaptics::play(HapticKind kind) {
-    if (!state_->ready) return;
+    if (!start()) return;
     SDL_GameController* c = state_->find();
     if (!c) return;
     // A controller without rumble answers with an error; there is nothing else to do.

@@ -11,7 +11,8 @@ namespace rl {
 
 class SdlHaptics final : public Haptics {
   public:
-    // Starts SDL's game controller support (no window needed); when that fails, one
+    // SDL's game controller support (no window needed) starts at the first play, so a
+    // window's video may still be starting on a worker meanwhile; when it fails, one
     // error-log line, and play() does nothing.
     SdlHaptics();
     ~SdlHaptics() override;
@@ -23,6 +24,7 @@ class SdlHaptics final : public Haptics {
     bool hasController() const;
 
   private:
+    bool start();  // SDL's game controller support, started on the first call
     struct State;
     std::unique_ptr<State> state_;
 };

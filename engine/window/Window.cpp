@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <numeric>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/core/Log.h"
 
@@ -39,6 +41,27 @@ SDL_Renderer* makeRenderer(SDL_Window* window, bool vsync) {
             return r;
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | sync);
 }
+// SDL's video as started by Window::startVideo(), not yet taken over by a window.
+std::mutex videoMutex;
+bool videoStartedAhead = false;
+
+bool initVideo(std::string& error) {
+    // Touches come as finger events only, and mouse clicks never pose as touches.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // A game controller's events arrive whether or not the window has focus.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    // Without a graphics device the software renderer draws straight into the window's
+    // shared-memory picture; SDL need not load GL to find out it has none.
+    if (!hasGraphicsDevice())
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+        error = std::string("cannot start the video: ") + SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
 // Places the open window in the usable area of its display, shrunk to fit it with its
 // frame (known once the desktop has framed a shown window; none before). Returns how, for
 // the log.
@@ -83,6 +106,14 @@ NoComposeTable::~NoComposeTable() {
         ::unsetenv(kVariable);
 }
 
+void Window::startVideo() {
+    std::lock_guard lock(videoMutex);
+    std::string ignored;  // open() tries again and tells
+    if (!videoStartedAhead) videoStartedAhead = initVideo(ignored);
+    // What SDL keeps for this thread (its error text) goes now: the worker ends here.
+    SDL_TLSCleanup();
+}
+
 std::unique_ptr<Window> Window::open(const WindowDef& def, std::string& error) {
     if (def.width <= 0 || def.height <= 0 || def.width > kLargestSide ||
         def.height > kLargestSide) {
@@ -90,18 +121,10 @@ std::unique_ptr<Window> Window::open(const WindowDef& def, std::string& error) {
                 std::to_string(def.width) + " x " + std::to_string(def.height);
         return nullptr;
     }
-    // Touches come as finger events only, and mouse clicks never pose as touches.
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    // A game controller's events arrive whether or not the window has focus.
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    // Without a graphics device the software renderer draws straight into the window's
-    // shared-memory picture; SDL need not load GL to find out it has none.
-    if (!hasGraphicsDevice())
-        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
-        error = std::string("cannot start the video: ") + SDL_GetError();
-        return nullptr;
+    {
+        // The window owns the started video from here: it ends with the window.
+        std::lock_guard lock(videoMutex);
+        if (!std::exchange(videoStartedAhead, false) && !initVideo(error)) return nullptr;
     }
     std::unique_ptr<Window> w(new Window());
     // With no display SDL falls back to drivers that draw nowhere; a window there would

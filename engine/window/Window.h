@@ -58,8 +58,14 @@ class NoComposeTable {
 
 class Window {
   public:
-    // Starts SDL's video, opens the window and makes its renderer; nullptr when that
-    // fails (no display, a bad size), with the reason in `error`.
+    // Starts SDL's video and game controller support ahead of open(), on a worker, so that
+    // its round trips to the display server (a third of a launch) pass while the calling
+    // thread builds the scene. Nothing else may call SDL until it has returned; open()
+    // then takes the started video over. When it fails, open() tries again and says why.
+    static void startVideo();
+    // Starts SDL's video (unless startVideo() did), opens the window and makes its
+    // renderer; nullptr when that fails (no display, a bad size), with the reason in
+    // `error`.
     static std::unique_ptr<Window> open(const WindowDef& def, std::string& error);
     ~Window();
     Window(const Window&) = delete;

@@ -209,6 +209,7 @@ RL_ON_FIRST_USE(kSdl, void, SDL_SetWindowIcon, (SDL_Window * window, SDL_Surface
 RL_ON_FIRST_USE(kSdl, void, SDL_SetWindowPosition, (SDL_Window * window, int x, int y),
                 (window, x, y))
 RL_ON_FIRST_USE(kSdl, void, SDL_SetWindowSize, (SDL_Window * window, int w, int h), (window, w, h))
+RL_ON_FIRST_USE(kSdl, void, SDL_TLSCleanup, (), ())
 RL_ON_FIRST_USE(kSdl, void, SDL_UnlockJoysticks, (), ())
 RL_ON_FIRST_USE(kSdl, void, SDL_UnlockSurface, (SDL_Surface * surface), (surface))
 RL_ON_FIRST_USE(kSdl, int, SDL_UpdateTexture,
@@ -217,6 +218,7 @@ RL_ON_FIRST_USE(kSdl, int, SDL_UpdateTexture,
 RL_ON_FIRST_USE(kSdl, int, SDL_UpperBlit,
                 (SDL_Surface * src, const SDL_Rect* srcrect, SDL_Surface* dst, SDL_Rect* dstrect),
                 (src, srcrect, dst, dstrect))
+RL_ON_FIRST_USE(kSdl, Uint32, SDL_WasInit, (Uint32 flags), (flags))
 
 RL_ON_FIRST_USE(kTtf, void, TTF_CloseFont, (TTF_Font * font), (font))
 RL_ON_FIRST_USE(kTtf, int, TTF_FontLineSkip, (const TTF_Font* font), (font))

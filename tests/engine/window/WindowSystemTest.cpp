@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <thread>
 
 #include "engine/platform/HeadlessAppControl.h"
 #include "engine/render/RenderSystem.h"
@@ -70,6 +71,20 @@ class WindowSystemTest : public UiTest {
     Button* play = nullptr;
     Button* drive = nullptr;
 };
+
+// The video started ahead on a worker is taken over by the next window, which ends it.
+TEST(WindowStart, TheWindowTakesOverTheVideoStartedAheadOnAWorker) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    std::thread(Window::startVideo).join();
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) GTEST_SKIP() << "no offscreen video: " << SDL_GetError();
+    {
+        std::string error;
+        const std::unique_ptr<Window> window =
+            Window::open({.width = 54, .height = 96, .hidden = true}, error);
+        ASSERT_NE(window, nullptr) << error;
+    }
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "the window ended the video it took over";
+}
 
 TEST_F(WindowSystemTest, PlayTakesTheWindowsPixelsAsTheScreenAndFollowsResizes) {
     makeSystem(WindowSystemDef::Mode::Play);
