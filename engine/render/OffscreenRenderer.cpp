@@ -58,6 +58,14 @@ void OffscreenRenderer::drawUI(std::span<const UIDrawItem> items) {
     if (impl_) impl_->renderer->drawUI(items);
 }
 
+bool OffscreenRenderer::gatherPictures() {
+    return impl_ && impl_->renderer->gatherPictures();
+}
+
+void OffscreenRenderer::makePictures() {
+    if (impl_) impl_->renderer->makePictures();
+}
+
 void OffscreenRenderer::present() {
     if (impl_) impl_->renderer->present();
 }

@@ -28,6 +28,8 @@ class OffscreenRenderer final : public Renderer {
     void draw(std::span<const DrawItem> items) override;
     bool drawsPictures() const override { return true; }
     void drawUI(std::span<const UIDrawItem> items) override;
+    bool gatherPictures() override;
+    void makePictures() override;
     void present() override;
 
     // The colour of a pixel of the last presented frame (row 0 at the top).

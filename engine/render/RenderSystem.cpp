@@ -193,10 +193,17 @@ void RenderSystem::renderTo(Renderer& renderer, int width, int height) {
                                [](const DrawItem& item) { return item.layer >= kOverUILayer; });
     const auto split = static_cast<std::size_t>(overUI - drawList_.begin());
     const std::span<const DrawItem> all(drawList_);
-    renderer.draw(all.first(split));
     uiList_.collect(engine_);
-    renderer.drawUI(uiList_.items());
-    if (split < all.size()) renderer.draw(all.subspan(split));
+    auto drawAll = [&] {
+        renderer.draw(all.first(split));
+        renderer.drawUI(uiList_.items());
+        if (split < all.size()) renderer.draw(all.subspan(split));
+    };
+    if (renderer.gatherPictures()) {
+        drawAll();
+        renderer.makePictures();
+    }
+    drawAll();
     renderer.present();
 }
 

@@ -55,6 +55,12 @@ class Renderer {
     // the UI over them, in drawing order.
     virtual bool drawsPictures() const { return false; }
     virtual void drawUI(std::span<const UIDrawItem> items) { (void)items; }
+    // Asked after beginFrame(): whether the frame makes so many pictures (the first, one
+    // at a new size) that it is to be gone through twice. Then the draws up to
+    // makePictures() only name the pictures they need, which makePictures() makes
+    // together, and the frame is drawn for real after it.
+    virtual bool gatherPictures() { return false; }
+    virtual void makePictures() {}
     virtual void present() = 0;
 };
 

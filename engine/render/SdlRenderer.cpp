@@ -81,6 +81,9 @@ struct SdlRenderer::Impl {
     std::vector<Vec2> miters;  // half the band across the line at each point
     std::vector<float> crossings;
     bool cleared = true;  // the background of this frame is down
+    // The draws only name the pictures they need (see gatherPictures), drawing nothing.
+    bool gathering = false;
+    int gatheredWidth = 0, gatheredHeight = 0;  // the output size last gathered at
     bool warnedTurnedFill = false;
 
     explicit Impl(SDL_Renderer* r) : target(r), textures(r), texts(r) {}
@@ -120,7 +123,7 @@ struct SdlRenderer::Impl {
     }
 
     void flush(SDL_Texture* texture) {
-        if (!vertices.empty())
+        if (!vertices.empty() && !gathering)
             SDL_RenderGeometry(target, texture, vertices.data(), static_cast<int>(vertices.size()),
                                indices.data(), static_cast<int>(indices.size()));
         vertices.clear();
@@ -178,7 +181,7 @@ struct SdlRenderer::Impl {
     }
 
     void fillRect(float x0, float y0, float x1, float y1, Color c) {
-        if (c.a <= 0 || x1 <= x0 || y1 <= y0) return;
+        if (gathering || c.a <= 0 || x1 <= x0 || y1 <= y0) return;
         SDL_Color s = sdlColor(c);
         SDL_SetRenderDrawBlendMode(target, s.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(target, s.r, s.g, s.b, s.a);
@@ -706,6 +709,26 @@ void SdlRenderer::drawUI(std::span<const UIDrawItem> items) {
         else if (item.text)
             m.drawUIText(item, q, sy);
     }
+}
+
+bool SdlRenderer::gatherPictures() {
+    Impl& m = *impl_;
+    const int w = static_cast<int>(m.width), h = static_cast<int>(m.height);
+    if (w == m.gatheredWidth && h == m.gatheredHeight) return false;
+    m.gatheredWidth = w;
+    m.gatheredHeight = h;
+    m.gathering = true;
+    m.textures.gather();
+    m.texts.gather();
+    return true;
+}
+
+void SdlRenderer::makePictures() {
+    Impl& m = *impl_;
+    if (!m.gathering) return;
+    m.textures.makeGathered([&m] { m.texts.makeGathered(); });
+    m.gathering = false;
+    m.cleared = false;  // the background goes down with the frame's first items again
 }
 
 void SdlRenderer::present() {

@@ -44,6 +44,10 @@ class SdlRenderer final : public Renderer {
     void draw(std::span<const DrawItem> items) override;
     bool drawsPictures() const override { return true; }
     void drawUI(std::span<const UIDrawItem> items) override;
+    // The first frame and the first at a new output size make their pictures together:
+    // the sprites' on workers beside this thread while it draws the texts.
+    bool gatherPictures() override;
+    void makePictures() override;
     // Hands the frame to SDL (SDL_RenderPresent; with vsync it waits there).
     void present() override;
 

@@ -137,6 +137,10 @@ TextPicture TextCache::get(std::string_view text, int pixels, Color color, TextA
             e.lastFrame = frame_;
             return e.picture;
         }
+    if (gathering_) {
+        wanted_.push_back({std::string(text), pixels, color, alignment, fitWidth, fitHeight});
+        return {};
+    }
     if (static_cast<int>(entries_.size()) >= kCapacity) {
         auto oldest = std::min_element(
             entries_.begin(), entries_.end(),
@@ -156,6 +160,13 @@ TextPicture TextCache::get(std::string_view text, int pixels, Color color, TextA
     e.lastFrame = frame_;
     entries_.push_back(std::move(e));
     return entries_.back().picture;
+}
+
+void TextCache::makeGathered() {
+    gathering_ = false;
+    for (const Wanted& w : wanted_)
+        get(w.text, w.pixels, w.color, w.alignment, w.fitWidth, w.fitHeight);
+    wanted_.clear();
 }
 
 TextPicture TextCache::render(std::string_view text, int pixels, Color color,

@@ -43,6 +43,11 @@ class TextCache {
     TextPicture get(std::string_view text, int pixels, Color color, TextAlignment alignment,
                     int fitWidth = 0, int fitHeight = 0);
 
+    // While gathering, a picture get() does not find kept is noted instead of drawn, and
+    // get() gives none; makeGathered() draws the noted ones and ends the gathering.
+    void gather() { gathering_ = true; }
+    void makeGathered();
+
     bool hasFont() const { return fontFile_ != nullptr; }
     std::size_t count() const { return entries_.size(); }
     int renders() const { return renders_; }
@@ -79,6 +84,15 @@ class TextCache {
     std::uint64_t clock_ = 0;
     std::uint64_t frame_ = 0;
     int renders_ = 0;
+    struct Wanted {
+        std::string text;
+        int pixels = 0;
+        Color color;
+        TextAlignment alignment = TextAlignment::Center;
+        int fitWidth = 0, fitHeight = 0;
+    };
+    bool gathering_ = false;
+    std::vector<Wanted> wanted_;
     std::string scratch_;
 };
 

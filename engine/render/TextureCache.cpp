@@ -3,9 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <memory>
 #include <string>
 
+#include "engine/core/Background.h"
 #include "engine/core/Log.h"
 
 namespace rl {
@@ -101,8 +104,66 @@ const CachedTexture* TextureCache::sprite(const Sprite& sprite, Vec2 ppu, int pa
                              .padding = padding,
                              .held = asked.part};
     if (const CachedTexture* kept = find(kind)) return kept;
+    if (gathering_) {
+        const bool noted = std::any_of(wanted_.begin(), wanted_.end(), [&](const Wanted& w) {
+            const CachedTexture& k = w.kind;
+            return k.sprite == &sprite && k.greyed == greyed && k.whole == whole &&
+                   k.padding == padding && k.held.x == asked.part.x && k.held.y == asked.part.y &&
+                   k.held.width == asked.part.width && k.held.height == asked.part.height &&
+                   sameSize(k.pixelsPerUnit, ppu, sprite);
+        });
+        if (!noted) wanted_.push_back({kind, asked});
+        return nullptr;
+    }
     rasterizeSprite(sprite, asked, scratch_);
     return upload(kind, scratch_);
+}
+
+void TextureCache::gather() {
+    gathering_ = true;
+}
+
+void TextureCache::makeGathered(const std::function<void()>& meanwhile) {
+    gathering_ = false;
+    // Each picture is made by whichever thread takes it next; this one keeps the finished
+    // ones as it goes, so few wait as pixels at once.
+    struct Job {
+        const Wanted* wanted = nullptr;
+        SpriteRaster raster;
+        std::atomic<bool> made{false};
+        bool kept = false;
+    };
+    const std::size_t count = wanted_.size();
+    const auto jobs = std::make_unique<Job[]>(count);
+    for (std::size_t i = 0; i < count; ++i) jobs[i].wanted = &wanted_[i];
+    std::atomic<std::size_t> next{0};
+    auto makeNext = [&jobs, &next, count] {
+        const std::size_t i = next.fetch_add(1);
+        if (i >= count) return false;
+        rasterizeSprite(*jobs[i].wanted->kind.sprite, jobs[i].wanted->request, jobs[i].raster);
+        jobs[i].made.store(true, std::memory_order_release);
+        return true;
+    };
+    std::vector<BackgroundWork<void>> workers;
+    for (std::size_t k = 0; k < std::min<std::size_t>(kWorkers, count / 2); ++k)
+        workers.emplace_back(kBackground, [&makeNext] {
+            while (makeNext()) {
+            }
+        });
+    meanwhile();
+    auto keepMade = [&jobs, count, this] {
+        for (std::size_t i = 0; i < count; ++i) {
+            Job& job = jobs[i];
+            if (job.kept || !job.made.load(std::memory_order_acquire)) continue;
+            upload(job.wanted->kind, job.raster);
+            job.kept = true;
+            std::vector<std::uint32_t>().swap(job.raster.pixels);
+        }
+    };
+    while (makeNext()) keepMade();
+    for (BackgroundWork<void>& worker : workers) worker.take();
+    keepMade();
+    wanted_.clear();
 }
 
 RasterPart TextureCache::partShown(const Sprite& sprite, const RasterRequest& request,

@@ -20,6 +20,7 @@
 // texture.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -96,6 +97,14 @@ class TextureCache {
     // A soft white dot `diameter` pixels wide, whole.
     const CachedTexture* dot(int diameter);
 
+    // While gathering, a picture sprite() does not find kept is noted instead of made, and
+    // sprite() gives nullptr. makeGathered() then makes the noted pictures together, on
+    // workers beside this thread, running `meanwhile` here first, and keeps them; it ends
+    // the gathering.
+    void gather();
+    bool gathering() const { return gathering_; }
+    void makeGathered(const std::function<void()>& meanwhile);
+
     std::size_t count() const { return entries_.size(); }
     std::size_t bytes() const { return bytes_; }
     int rasterizations() const { return rasterizations_; }
@@ -128,6 +137,14 @@ class TextureCache {
     int rasterizations_ = 0;
     bool warned_ = false;
     SpriteRaster scratch_;
+    // The pictures noted while gathering, each as looked for and as it is to be drawn.
+    struct Wanted {
+        CachedTexture kind;
+        RasterRequest request;
+    };
+    bool gathering_ = false;
+    std::vector<Wanted> wanted_;
+    static constexpr int kWorkers = 3;  // beside this thread, making gathered pictures
     static constexpr std::size_t kScratchKept = 64u << 10;  // pixels kept for the next one
     // The upright pictures that turned ones were last made from, most recent first.
     struct Source {

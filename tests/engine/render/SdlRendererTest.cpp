@@ -357,6 +357,71 @@ TEST_F(UIDrawTest, TextsNotDrawnForAWhileAreLetGo) {
     EXPECT_EQ(texts.renders(), written + 1) << "shown again, it is written anew";
 }
 
+// Draws on an offscreen picture without ever gathering: each picture is made as it is
+// first drawn.
+class OneByOne final : public Renderer {
+  public:
+    explicit OneByOne(OffscreenRenderer& out) : out_(out) {}
+    void beginFrame(const View& view) override { out_.beginFrame(view); }
+    void draw(std::span<const DrawItem> items) override { out_.draw(items); }
+    bool drawsPictures() const override { return true; }
+    void drawUI(std::span<const UIDrawItem> items) override { out_.drawUI(items); }
+    void present() override { out_.present(); }
+
+  private:
+    OffscreenRenderer& out_;
+};
+
+TEST_F(UIDrawTest, TheFirstFrameMakesItsPicturesTogetherAndLooksAsIfMadeOneByOne) {
+    SpriteDef round;
+    round.shape = SpriteShapeKind::Circle;
+    round.outline = Color{0, 0, 0, 1};
+    Sprite ball = make("Ball", round);
+    for (int i = 0; i < 4; ++i) place(ball, {-3.0f + 2.0f * static_cast<float>(i), 2, 0});
+    SpriteDef wide;
+    wide.size = {3, 1};
+    wide.gradient = SpriteGradient{{1, 0, 0, 1}, {0, 0, 1, 1}, false};
+    wide.outline = Color{0, 0, 0, 1};  // a picture, not bands of rects
+    Sprite bar = make("Bar", wide);
+    place(bar, {0, -1, 0});
+    place(bar, {0, -3, 0})->gameObject().transform().setLocalRotation(30);
+    uiObject("Badge", {300, 300}, canvas)->addComponent<Image>()->sprite = &ball;
+    GameObject* label = uiObject("Label", {800, 200}, canvas);
+    label->addComponent<Text>()->text = "RIDGELINE";
+    engine.frame(1.0f / 60);
+
+    OffscreenRenderer together(kW, kH), alone(kW, kH);
+    draw(together);
+    OneByOne oneByOne(alone);
+    render.renderTo(oneByOne, kW, kH);
+    int differ = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) differ += together.pixel(x, y) == alone.pixel(x, y) ? 0 : 1;
+    EXPECT_EQ(differ, 0) << "pixels unlike those of pictures made one by one";
+    EXPECT_EQ(together.renderer().textures().rasterizations(),
+              alone.renderer().textures().rasterizations())
+        << "each picture made once, the ball drawn four times too";
+    EXPECT_EQ(together.renderer().texts().renders(), alone.renderer().texts().renders());
+    // The next frame at the same size finds its pictures kept: it is drawn once.
+    const View view = render.view(kW, kH);
+    together.beginFrame(view);
+    EXPECT_FALSE(together.gatherPictures());
+
+    // Gathering, the world's items name the ball and the upright bar and make neither;
+    // then both are made at once, and drawing finds them.
+    OffscreenRenderer world(kW, kH);
+    const TextureCache& made = world.renderer().textures();
+    world.beginFrame(view);
+    ASSERT_TRUE(world.gatherPictures());
+    const std::vector<DrawItem> items = render.collect(&view);
+    world.draw(items);
+    EXPECT_EQ(made.count(), 1u) << "only the turned bar, made as it is drawn";
+    world.makePictures();
+    EXPECT_EQ(made.count(), 3u);
+    world.draw(items);
+    EXPECT_EQ(made.rasterizations(), 4) << "the turned bar's from an upright one of its own";
+}
+
 TEST_F(SdlRendererTest, TurnedSpriteEdgeFollowsItsLineAndRedrawsFromTheCache) {
     SpriteDef def;
     def.size = {6, 2};
