@@ -6,6 +6,9 @@
 
 namespace rl::app {
 
+// The size the window's icon is drawn at, pixels a side: sharp in a task switcher.
+inline constexpr int kIconSize = 128;
+
 // The icon `size` x `size` pixels (16..1024), straight alpha, 0xAARRGGBB, rows from the top.
 SpriteRaster drawAppIcon(int size);
 

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <iostream>
 
-#include "app/AppIcon.h"
 #include "app/Content.h"
 #include "app/Session.h"
 #include "engine/core/Log.h"
@@ -20,9 +19,6 @@ namespace {
 // The drive buttons of the game scene, which a gamepad's shoulder buttons press.
 constexpr const char* kLeftDriveButton = "Canvas/GamePlayPanel/Controls/LeftButton";
 constexpr const char* kRightDriveButton = "Canvas/GamePlayPanel/Controls/RightButton";
-
-// The window's icon, pixels a side: sharp in a task switcher.
-constexpr int kIconSize = 128;
 
 std::string ms(double seconds) {
     char text[32];
@@ -110,7 +106,6 @@ int runWindowed(const WindowRun& run) {
             session.start();
         }
         const double buildSeconds = laps.lap();
-        const SpriteRaster icon = drawAppIcon(kIconSize);
         std::string windowError;
         window = run.openWindow(windowError);
         const double windowWaitSeconds = laps.lap();
@@ -121,7 +116,7 @@ int runWindowed(const WindowRun& run) {
         }
         if (window) {
             logWindow(*window);
-            window->setIcon(icon);
+            window->setIcon(run.icon);
             SdlRenderer renderer(window->sdlRenderer());
             WindowSystemDef def;
             def.mode = scripted ? WindowSystemDef::Mode::Show : WindowSystemDef::Mode::Play;

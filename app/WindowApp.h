@@ -12,6 +12,7 @@
 
 #include "engine/core/Settings.h"
 #include "engine/driver/Script.h"
+#include "engine/render/SpriteRaster.h"
 
 namespace rl {
 class ParsedScene;
@@ -26,6 +27,7 @@ struct WindowRun {
     // the session is made and, for a person, the scene built.
     std::function<std::unique_ptr<Window>(std::string&)> openWindow;
     int width = 540, height = 960;             // the window's size asked for, points
+    SpriteRaster icon;                         // the picture the desktop shows for it
     std::shared_ptr<const ParsedScene> scene;  // build index 0
     PrefStore* prefs = nullptr;                // open, outlives the run
     Settings* settings = nullptr;

@@ -16,6 +16,7 @@
 #include <malloc.h>
 #endif
 
+#include "app/AppIcon.h"
 #include "app/AppSettings.h"
 #include "app/Content.h"
 #include "app/Folders.h"
@@ -211,7 +212,6 @@ int main(int argc, char** argv) {
     // meanwhile. Its compiled form, kept beside the saved data, spares the parse and the
     // compile while the files stay as they were.
     const double setupSeconds = secondsSince(launched);
-    std::future<void> sounds = rl::prepareSounds();
     double sceneFileSeconds = 0;
     const std::string sceneCache =
         (std::filesystem::path(dataDir) /
@@ -224,17 +224,20 @@ int main(int argc, char** argv) {
             sceneFileSeconds = secondsSince(started);
             return result;
         });
+    std::future<void> sounds = rl::prepareSounds();
     // A window's worker, made after those (no thread is made while a library is being
     // loaded): SDL's video starts there, its round trips to the display server passing
-    // while this thread builds the scene, and then the text's and the sound's libraries
-    // open. A headless run never opens them.
+    // while this thread builds the scene. Until the scene is read, this thread draws the
+    // window's icon and opens the text's and the sound's libraries. A headless run never
+    // opens them.
     const auto windowStarted = std::chrono::steady_clock::now();
     std::future<void> windowWorker;
-    if (!headless)
-        windowWorker = std::async(std::launch::async, [] {
-            rl::Window::startVideo();
-            rl::openDesktopLibraries();
-        });
+    rl::SpriteRaster icon;
+    if (!headless) {
+        windowWorker = std::async(std::launch::async, rl::Window::startVideo);
+        icon = rl::app::drawAppIcon(rl::app::kIconSize);
+        rl::openDesktopLibraries();
+    }
     rl::SceneParseResult parsed = parsing.get();
     if (!parsed) {
         std::cerr << parsed.error.what() << "\n";
@@ -289,6 +292,7 @@ int main(int argc, char** argv) {
         noCompose.reset();
         return made;
     };
+    run.icon = std::move(icon);
     run.width = windowWidth;
     run.height = windowHeight;
     run.scene = parsed.scene;
