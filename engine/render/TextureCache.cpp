@@ -43,6 +43,16 @@ int blockCoverage(const SpriteRaster& r, int x, int y, int w, int h) {
     return clear ? 0 : full ? 1 : 2;
 }
 
+// The coverage of each block `side` pixels a side of a picture, row by row.
+std::vector<std::uint8_t> blockKinds(const SpriteRaster& r, int side) {
+    std::vector<std::uint8_t> kinds;
+    for (int y = 0; y < r.height; y += side)
+        for (int x = 0; x < r.width; x += side)
+            kinds.push_back(static_cast<std::uint8_t>(
+                blockCoverage(r, x, y, std::min(side, r.width - x), std::min(side, r.height - y))));
+    return kinds;
+}
+
 }  // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -130,6 +140,7 @@ void TextureCache::makeGathered(const std::function<void()>& meanwhile) {
     struct Job {
         const Wanted* wanted = nullptr;
         SpriteRaster raster;
+        std::vector<std::uint8_t> kinds;  // of its blocks, measured by the maker too
         std::atomic<bool> made{false};
         bool kept = false;
     };
@@ -137,11 +148,13 @@ void TextureCache::makeGathered(const std::function<void()>& meanwhile) {
     const auto jobs = std::make_unique<Job[]>(count);
     for (std::size_t i = 0; i < count; ++i) jobs[i].wanted = &wanted_[i];
     std::atomic<std::size_t> next{0};
-    auto makeNext = [&jobs, &next, count] {
+    auto makeNext = [&jobs, &next, count, this] {
         const std::size_t i = next.fetch_add(1);
         if (i >= count) return false;
-        rasterizeSprite(*jobs[i].wanted->kind.sprite, jobs[i].wanted->request, jobs[i].raster);
-        jobs[i].made.store(true, std::memory_order_release);
+        Job& job = jobs[i];
+        rasterizeSprite(*job.wanted->kind.sprite, job.wanted->request, job.raster);
+        job.kinds = blockKinds(job.raster, blockSide(job.wanted->kind.whole, job.raster));
+        job.made.store(true, std::memory_order_release);
         return true;
     };
     std::vector<BackgroundWork<void>> workers;
@@ -155,7 +168,7 @@ void TextureCache::makeGathered(const std::function<void()>& meanwhile) {
         for (std::size_t i = 0; i < count; ++i) {
             Job& job = jobs[i];
             if (job.kept || !job.made.load(std::memory_order_acquire)) continue;
-            upload(job.wanted->kind, job.raster);
+            upload(job.wanted->kind, job.raster, &job.kinds);
             job.kept = true;
             std::vector<std::uint32_t>().swap(job.raster.pixels);
         }
@@ -282,7 +295,13 @@ SDL_Texture* TextureCache::makeTexture(const SpriteRaster& raster, int x, int y,
     return texture;
 }
 
-const CachedTexture* TextureCache::upload(CachedTexture entry, const SpriteRaster& raster) {
+int TextureCache::blockSide(bool whole, const SpriteRaster& raster) const {
+    // Blocks pay off on the software renderer; a GPU draws one filtered texture best.
+    return whole || smooth_ ? std::max(raster.width, raster.height) : kBlock;
+}
+
+const CachedTexture* TextureCache::upload(CachedTexture entry, const SpriteRaster& raster,
+                                          const std::vector<std::uint8_t>* kinds) {
     ++rasterizations_;
     if (entry.sprite)
         trim(entry.sprite, entry.turned,
@@ -294,12 +313,14 @@ const CachedTexture* TextureCache::upload(CachedTexture entry, const SpriteRaste
     entry.contentWidth = raster.contentWidth;
     entry.contentHeight = raster.contentHeight;
     entry.lastUsed = frame_;
-    // Blocks pay off on the software renderer; a GPU draws one filtered texture best.
-    const int side = entry.whole || smooth_ ? std::max(raster.width, raster.height) : kBlock;
+    const int side = blockSide(entry.whole, raster);
+    const std::vector<std::uint8_t> measured =
+        kinds ? std::vector<std::uint8_t>() : blockKinds(raster, side);
+    std::size_t k = 0;
     for (int y = 0; y < raster.height; y += side)
         for (int x = 0; x < raster.width; x += side) {
             int w = std::min(side, raster.width - x), h = std::min(side, raster.height - y);
-            int kind = blockCoverage(raster, x, y, w, h);
+            int kind = (kinds ? *kinds : measured)[k++];
             if (kind == 0 && !entry.whole) continue;  // nothing to draw there
             TextureBlock block{
                 makeTexture(raster, x, y, w, h), raster.left + x, raster.top + y, w, h, kind == 1};

@@ -117,7 +117,11 @@ class TextureCache {
     // Keeps `raster` as the textures of a new `entry` (its sprite, the scale asked
     // for and how it was made; the rest comes from the picture), making room for it among
     // the sprite's others first.
-    const CachedTexture* upload(CachedTexture entry, const SpriteRaster& raster);
+    // `kinds`: its blocks' coverage, when measured already (see blockSide).
+    const CachedTexture* upload(CachedTexture entry, const SpriteRaster& raster,
+                                const std::vector<std::uint8_t>* kinds = nullptr);
+    // The side of the blocks a picture is kept in.
+    int blockSide(bool whole, const SpriteRaster& raster) const;
     SDL_Texture* makeTexture(const SpriteRaster& raster, int x, int y, int w, int h);
     void drop(std::vector<CachedTexture>::iterator entry);
     void trim(const Sprite* sprite, bool turned, std::size_t adding);
