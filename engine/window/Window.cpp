@@ -41,6 +41,15 @@ SDL_Renderer* makeRenderer(SDL_Window* window, bool vsync) {
             return r;
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | sync);
 }
+// Whether SDL's video runs on a driver that draws nowhere (offscreen, dummy) without
+// having been asked for it by name.
+bool onNoDisplay() {
+    const char* name = SDL_GetCurrentVideoDriver();
+    const std::string driver = name ? name : "";
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return (driver == "offscreen" || driver == "dummy") && !(asked && driver == asked);
+}
+
 // SDL's video as started by Window::startVideo(), not yet taken over by a window.
 std::mutex videoMutex;
 bool videoStartedAhead = false;
@@ -122,16 +131,23 @@ std::unique_ptr<Window> Window::open(const WindowDef& def, std::string& error) {
         return nullptr;
     }
     {
-        // The window owns the started video from here: it ends with the window.
+        // The window owns the started video from here: it ends with the window. A start
+        // ahead that found no display is made again here once: on a worker it now and then
+        // misses the X server that this thread then finds.
         std::lock_guard lock(videoMutex);
-        if (!std::exchange(videoStartedAhead, false) && !initVideo(error)) return nullptr;
+        bool started = std::exchange(videoStartedAhead, false);
+        if (started && onNoDisplay()) {
+            log::info(std::string("window: the video started ahead found no display (") +
+                      SDL_GetCurrentVideoDriver() + "); starting it again");
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+            started = false;
+        }
+        if (!started && !initVideo(error)) return nullptr;
     }
     std::unique_ptr<Window> w(new Window());
     // With no display SDL falls back to drivers that draw nowhere; a window there would
     // be a game nobody sees. They are only for when they are asked for by name (tests).
-    const std::string driver = w->videoDriver();
-    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+    if (onNoDisplay()) {
         error =
             "there is no display to open a window on (DISPLAY and WAYLAND_DISPLAY are "
             "not usable)";
