@@ -59,6 +59,8 @@ bool runUntil(Driver& d, const Command& command) {
     std::string actual = actualText(d, c, holds);
     for (long long k = 0; !holds && k < limit && !d.quit(); ++k) {
         d.frame();
+        // The condition reads the scene as a command would: with what waited for a look settled.
+        if (d.world().engine) d.world().engine->settle();
         actual = actualText(d, c, holds);
     }
     if (holds) return true;
