@@ -49,13 +49,13 @@ struct Helper {
 
 // Starts the helper on `url` with the limits of `def`; its standard input reads nothing,
 // its errors go where the game's do, and it holds none of the game's other files.
-std::optional<Helper> start(const HttpDef& def, const std::string& url, std::string& error) {
+std::optional<Helper> start(const std::string& program, const HttpDef& def, const std::string& url,
+                            std::string& error) {
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0) {
         error = std::string("could not start a transfer: ") + std::strerror(errno);
         return std::nullopt;
     }
-    const std::string program = fetchHelperPath().string();
     std::vector<std::string> args = {program, secondsText(def.connectTimeout),
                                      secondsText(def.totalTimeout), std::to_string(def.maxBytes),
                                      url};
@@ -80,14 +80,19 @@ std::optional<Helper> start(const HttpDef& def, const std::string& url, std::str
     return Helper{pid, out[0]};
 }
 
-void reap(pid_t pid) {
-    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
+// Waits for the helper; whether it exited of itself with 0 (its answer is whole).
+bool reap(pid_t pid) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace
 
-HttpProcess::HttpProcess(HttpDef def) : def_(def) {
+HttpProcess::HttpProcess(HttpDef def, std::filesystem::path helper)
+    : def_(def), helper_(std::move(helper)) {
+    if (helper_.empty()) helper_ = fetchHelperPath();
     if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) wake_[0] = wake_[1] = -1;
 }
 
@@ -108,7 +113,7 @@ HttpResult HttpProcess::get(const std::string& url) {
     if (!isWebAddress(url)) return errorResult("unsupported address: " + url);
     if (cancelled_) return errorResult("request cancelled");
     std::string error;
-    std::optional<Helper> helper = start(def_, url, error);
+    std::optional<Helper> helper = start(helper_.string(), def_, url, error);
     if (!helper) return errorResult(std::move(error));
 
     const auto deadline =
@@ -150,7 +155,8 @@ HttpResult HttpProcess::get(const std::string& url) {
     }
     ::close(helper->out);
     if (end != End::Answered) ::kill(helper->pid, SIGKILL);
-    reap(helper->pid);
+    // An answer cut off by the helper's crash or kill is no answer.
+    if (!reap(helper->pid) && end == End::Answered) end = End::Broken;
 
     switch (end) {
         case End::Answered:

@@ -19,7 +19,8 @@ namespace rl {
 
 class HttpProcess {
   public:
-    explicit HttpProcess(HttpDef def = {});
+    // `helper` is the program to run (tests give a stand-in); by default fetchHelperPath().
+    explicit HttpProcess(HttpDef def = {}, std::filesystem::path helper = {});
     ~HttpProcess();
     HttpProcess(const HttpProcess&) = delete;
     HttpProcess& operator=(const HttpProcess&) = delete;
@@ -32,6 +33,7 @@ class HttpProcess {
 
   private:
     HttpDef def_;
+    std::filesystem::path helper_;
     std::atomic<bool> cancelled_{false};
     int wake_[2] = {-1, -1};  // a pipe: cancel() writes a byte to end a wait at once
 };

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -65,6 +68,23 @@ TEST(HttpProcess, WhatIsNoAnswerIsAnError) {
         EXPECT_EQ(got.error->rfind("transfer failed", 0), 0u) << *got.error;
         EXPECT_EQ(got.status, 0) << text;
     }
+}
+
+// A helper that dies after the start of its answer (a crash, a kill) gave no answer, however
+// good that start looks.
+TEST(HttpProcess, AHelperThatDiesMidAnswerIsAFailure) {
+    const std::filesystem::path helper =
+        std::filesystem::temp_directory_path() / ("rl-dying-fetch-" + std::to_string(::getpid()));
+    {
+        std::ofstream script(helper);
+        script << "#!/bin/sh\nprintf 'status 200\\nswit'\nkill -9 $$\n";
+    }
+    std::filesystem::permissions(helper, std::filesystem::perms::owner_all);
+    HttpResult got = HttpProcess(HttpDef{1, 2, 1 << 20}, helper).get("http://127.0.0.1:1/");
+    std::filesystem::remove(helper);
+    ASSERT_TRUE(got.error);
+    EXPECT_EQ(*got.error, "transfer failed");
+    EXPECT_EQ(got.status, 0);
 }
 
 TEST(HttpProcess, ACancelledSessionStartsNoHelper) {
