@@ -175,8 +175,11 @@ std::string readHeights(const json& d, std::vector<float>& out) {
     std::int64_t sum = 0;
     for (const json& r : *rises) {
         if (!r.is_number_integer()) return "'rises' wants a list of whole numbers";
-        const std::int64_t rise = r.get<std::int64_t>();
         const std::string range = "'rises' wants heights that are each " + saneNumberText();
+        // A whole number past the signed range reads as unsigned; taken signed it would wrap.
+        if (r.is_number_unsigned() && r.get<std::uint64_t>() > std::uint64_t{kMostRise})
+            return range;
+        const std::int64_t rise = r.get<std::int64_t>();
         if (rise < -kMostRise || rise > kMostRise) return range;
         sum += rise;
         const double y = static_cast<double>(sum) / static_cast<double>(per);

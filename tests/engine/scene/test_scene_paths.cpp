@@ -91,6 +91,8 @@ const BadCase kBadPaths[] = {
      "asset 'Hill': 'rises' wants heights that are each a number from -1000000 to 1000000"},
     {"a rise past any height", PATH_AT("\"rises\": [0, 9007199254740993]"), 3, "rises",
      "asset 'Hill': 'rises' wants heights that are each a number from -1000000 to 1000000"},
+    {"a rise past the signed range", PATH_AT("\"rises\": [0, 18446744073709551615]"), 3, "rises",
+     "asset 'Hill': 'rises' wants heights that are each a number from -1000000 to 1000000"},
 };
 
 class BadPathTest : public SceneTest, public ::testing::WithParamInterface<BadCase> {};
