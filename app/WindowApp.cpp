@@ -86,6 +86,7 @@ int runWindowed(const WindowRun& run) {
     int status = 0;
     Laps laps;
     std::unique_ptr<Window> window;  // outlives the session, as it always has
+    if (run.videoStarted) run.videoStarted();
     {
         // A scripted run keeps the scriptable services so it prints what it prints
         // headless; a person gets the desktop's.
@@ -97,7 +98,7 @@ int runWindowed(const WindowRun& run) {
                          .desktopServices = !scripted,
                          .contentDir = contentDir()});
         const double sessionSeconds = laps.lap();
-        // A person's scene is built while the window's video starts, on the screen the
+        // A person's scene is built before the window opens, on the screen the
         // window is asked to be (the window's own follows once it is open); a script starts
         // it when it says.
         if (!scripted) {

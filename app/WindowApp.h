@@ -23,6 +23,8 @@ class Window;
 namespace rl::app {
 
 struct WindowRun {
+    // Waits for the window's video to start; called before the session is made.
+    std::function<void()> videoStarted;
     // Opens the window (nullptr with the reason in the string when it cannot), called once
     // the session is made and, for a person, the scene built.
     std::function<std::unique_ptr<Window>(std::string&)> openWindow;

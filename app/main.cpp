@@ -285,12 +285,15 @@ int main(int argc, char** argv) {
         return rl::app::runHeadless(run);
     }
     rl::app::WindowRun run;
-    run.openWindow = [&](std::string& error) {
+    // The stand-in compose table ends once the video has started, before the session's own
+    // threads (the sound device's, the services') can read the environment it changes.
+    run.videoStarted = [&] {
         windowWorker.wait();
-        std::unique_ptr<rl::Window> made = rl::Window::open(
-            {.width = windowWidth, .height = windowHeight, .fitDisplay = !sizeGiven}, error);
         noCompose.reset();
-        return made;
+    };
+    run.openWindow = [&](std::string& error) {
+        return rl::Window::open(
+            {.width = windowWidth, .height = windowHeight, .fitDisplay = !sizeGiven}, error);
     };
     run.icon = std::move(icon);
     run.width = windowWidth;
