@@ -7,6 +7,8 @@
 //                        soil), "edge" (the grass colour, for places with grass) and "squash"
 //                        (how much wider round things are drawn, for a tile drawn squashed)
 //   stars                a night sky's stars: "size" [w, h] and "seed"
+//   carBody, tyre, rim   a car's body, its lug tyres and its rims, from the car's sizes and
+//                        look (CarArt.h)
 #include <string>
 #include <string_view>
 #include <vector>
