@@ -11,8 +11,7 @@
 namespace rl {
 namespace {
 
-// How long one wait for socket activity lasts before the cancel flag is looked at again;
-// curl_multi_wakeup normally ends the wait sooner.
+// How long one wait for socket activity lasts at most.
 constexpr int kPollMillis = 200;
 
 // libcurl, and the TLS, LDAP, SSH and Kerberos libraries it brings along, are opened by
@@ -31,7 +30,6 @@ struct Curl {
     decltype(&curl_multi_poll) multi_poll = nullptr;
     decltype(&curl_multi_info_read) multi_info_read = nullptr;
     decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
-    decltype(&curl_multi_wakeup) multi_wakeup = nullptr;
     decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
 };
 
@@ -59,7 +57,6 @@ const Curl* curl() {
         take(c.multi_poll, "curl_multi_poll");
         take(c.multi_info_read, "curl_multi_info_read");
         take(c.multi_remove_handle, "curl_multi_remove_handle");
-        take(c.multi_wakeup, "curl_multi_wakeup");
         take(c.multi_cleanup, "curl_multi_cleanup");
         if (!ok) {
             log::error("web: cannot open libcurl (libcurl.so.4)");
@@ -93,12 +90,7 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* user)
 HttpSession::HttpSession(HttpDef def) : def_(def) {}
 
 HttpSession::~HttpSession() {
-    if (void* multi = multi_.load()) curl()->multi_cleanup(static_cast<CURLM*>(multi));
-}
-
-void HttpSession::cancel() {
-    cancelled_ = true;
-    if (void* multi = multi_.load()) curl()->multi_wakeup(static_cast<CURLM*>(multi));
+    if (multi_) curl()->multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
 HttpResult HttpSession::get(const std::string& url) {
@@ -112,8 +104,8 @@ HttpResult HttpSession::get(const std::string& url) {
         result.error = "could not start a transfer: no libcurl";
         return result;
     }
-    if (!multi_.load()) multi_ = lib->multi_init();
-    auto* multi = static_cast<CURLM*>(multi_.load());
+    if (!multi_) multi_ = lib->multi_init();
+    auto* multi = static_cast<CURLM*>(multi_);
     CURL* easy = lib->easy_init();
     if (!multi || !easy) {
         if (easy) lib->easy_cleanup(easy);
@@ -139,13 +131,8 @@ HttpResult HttpSession::get(const std::string& url) {
     lib->easy_setopt(easy, CURLOPT_USERAGENT, "Ridgeline");
     lib->multi_add_handle(multi, easy);
 
-    bool cancelled = false;
     int running = 1;
     while (running) {
-        if (cancelled_) {
-            cancelled = true;
-            break;
-        }
         if (lib->multi_perform(multi, &running) != CURLM_OK) break;
         if (running) lib->multi_poll(multi, nullptr, 0, kPollMillis, nullptr);
     }
@@ -163,9 +150,7 @@ HttpResult HttpSession::get(const std::string& url) {
     lib->multi_remove_handle(multi, easy);
     lib->easy_cleanup(easy);
 
-    if (cancelled) {
-        result.error = "request cancelled";
-    } else if (!finished) {
+    if (!finished) {
         result.error = "transfer failed";
     } else if (sink.overflow || code == CURLE_FILESIZE_EXCEEDED) {
         result.error = bodyTooLargeError(def_.maxBytes);

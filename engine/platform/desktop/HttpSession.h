@@ -1,9 +1,7 @@
 #pragma once
 // Blocking HTTP GETs on libcurl, made by the fetch helper (FetchMain.cpp) for the game. TLS peers
 // and host names are always verified, redirects are never followed, and a body larger than the cap
-// ends the transfer. `cancel` (from any thread) wakes a running transfer and fails it and
-// every later one at once, so a service can shut down without waiting out a timeout.
-#include <atomic>
+// ends the transfer. The game cancels a request by ending its helper.
 #include <string>
 
 #include "engine/platform/desktop/WebRequest.h"
@@ -20,13 +18,10 @@ class HttpSession {
     // GET of an http or https address. Any HTTP status counts as a response; the caller
     // decides what a status means. One transfer at a time (the worker's thread).
     HttpResult get(const std::string& url);
-    // Safe from any thread.
-    void cancel();
 
   private:
     HttpDef def_;
-    std::atomic<void*> multi_{nullptr};  // CURLM*, made by the first request
-    std::atomic<bool> cancelled_{false};
+    void* multi_ = nullptr;  // CURLM*, made by the first request
 };
 
 }  // namespace rl
