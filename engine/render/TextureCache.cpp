@@ -72,9 +72,13 @@ TextureCache::~TextureCache() {
         for (TextureBlock& b : e.blocks) SDL_DestroyTexture(b.texture);
 }
 
+void TextureCache::release(CachedTexture& entry) {
+    bytes_ -= entry.bytes;
+    for (TextureBlock& b : entry.blocks) SDL_DestroyTexture(b.texture);
+}
+
 void TextureCache::drop(std::vector<CachedTexture>::iterator entry) {
-    bytes_ -= entry->bytes;
-    for (TextureBlock& b : entry->blocks) SDL_DestroyTexture(b.texture);
+    release(*entry);
     entries_.erase(entry);
 }
 
@@ -86,8 +90,7 @@ void TextureCache::beginFrame() {
         const std::uint64_t oldest = frame_ - kIdleFrames;
         auto idle = [&](CachedTexture& e) {
             if (e.lastUsed >= oldest) return false;
-            bytes_ -= e.bytes;
-            for (TextureBlock& b : e.blocks) SDL_DestroyTexture(b.texture);
+            release(e);
             return true;
         };
         std::erase_if(entries_, idle);

@@ -123,6 +123,8 @@ class TextureCache {
     // The side of the blocks a picture is kept in.
     int blockSide(bool whole, const SpriteRaster& raster) const;
     SDL_Texture* makeTexture(const SpriteRaster& raster, int x, int y, int w, int h);
+    // Gives back the entry's textures and their bytes; the entry itself stays for the caller.
+    void release(CachedTexture& entry);
     void drop(std::vector<CachedTexture>::iterator entry);
     void trim(const Sprite* sprite, bool turned, std::size_t adding);
     const SpriteRaster& upright(const Sprite& sprite, Vec2 pixelsPerUnit, int padding);
